@@ -1,0 +1,30 @@
+// The program: the bridge library, the wrapper over it, the main window over that.
+// Nothing is sent to the chip at start or at exit; the user initialises it with "DLLStart".
+
+#include "Backend.h"
+#include "window/ErrorBox.h"
+#include "window/Unit1.h"
+#include "wrapper/DeviceWrapper.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+
+    std::unique_ptr<BridgeLibrary> library;
+    try {
+        library = makeBridgeLibrary();
+    } catch (const std::exception& error) {
+        // Without its library the program cannot work: say which and where, then end.
+        showErrorBox(nullptr, QString::fromStdString(error.what()));
+        return 1;
+    }
+    DeviceWrapper wrapper(*library);
+    TForm1 Form1(wrapper);
+    Form1.show();
+    return application.exec();
+}

@@ -1,0 +1,5 @@
+#include "Backend.h"
+
+#include "vendor/VendorLibrary.h"
+
+std::unique_ptr<BridgeLibrary> makeBridgeLibrary() { return std::make_unique<VendorLibrary>(); }

@@ -1,0 +1,153 @@
+// The steps all wrapper operations share, run on library functions of one, two and three
+// arguments, and the three connection operations.
+
+#include "support/MockBridgeLibrary.h"
+#include "wrapper/DeviceWrapper.h"
+#include "wrapper/OperationFrame.h"
+
+#include <gtest/gtest.h>
+
+using testing::Return;
+using testing::StrictMock;
+
+namespace {
+
+class FrameTest : public testing::Test
+{
+protected:
+    StrictMock<MockBridgeLibrary> library; // any call not expected fails the test
+    std::string Response1 = "stale 1";
+    std::string Response2 = "stale 2";
+
+    std::optional<int32_t> runThree(const std::string& a, const std::string& b, const std::string& c)
+    {
+        return frame::runOut(library, Response1, Response2, frame::signStatus, &BridgeLibrary::SetClockPinConfiguration,
+                             a, b, c);
+    }
+};
+
+TEST_F(FrameTest, ConvertsEveryTextAndPassesTheValuesInOrder)
+{
+    EXPECT_CALL(library, SetClockPinConfiguration(1, 16, -1)).WillOnce(Return(7));
+    EXPECT_EQ(runThree("1", "$10", "$FFFFFFFF"), 7);
+    EXPECT_EQ(Response1, "7");
+    EXPECT_EQ(Response2, "OK");
+}
+
+TEST_F(FrameTest, NegativeResultIsFail)
+{
+    EXPECT_CALL(library, SetClockPinConfiguration(0, 0, 0)).WillOnce(Return(-4));
+    runThree("0", "0", "0");
+    EXPECT_EQ(Response1, "-4");
+    EXPECT_EQ(Response2, "FAIL");
+}
+
+TEST_F(FrameTest, RejectedTextGivesTheRejectionPairWithoutACall)
+{
+    for (const auto& texts : std::vector<std::array<std::string, 3>>{
+             {"", "1", "1"}, {"1", "Which_To_Set", "1"}, {"1", "1", "-1"}, {"1", "1", " 1"}, {"1", "1", "0x1"}}) {
+        Response1 = Response2 = "stale";
+        EXPECT_EQ(runThree(texts[0], texts[1], texts[2]), std::nullopt);
+        EXPECT_EQ(Response1, "-66");
+        EXPECT_EQ(Response2, "NoHEX");
+    }
+}
+
+TEST_F(FrameTest, EveryTextIsTestedBeforeAnyIsConverted)
+{
+    // The first text cannot be converted, the third is rejected: the rejection wins.
+    EXPECT_EQ(runThree("1A", "1", "G"), std::nullopt);
+    EXPECT_EQ(Response1, "-66");
+    EXPECT_EQ(Response2, "NoHEX");
+}
+
+TEST_F(FrameTest, FirstUnconvertibleTextIsNamedAndNothingIsWritten)
+{
+    try {
+        runThree("1", "FF", "$");
+        FAIL() << "no ConversionError";
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), "'FF' is not a valid integer value");
+    }
+    // out style emptied the outputs on entry, and nothing was written afterwards
+    EXPECT_EQ(Response1, "");
+    EXPECT_EQ(Response2, "");
+}
+
+TEST_F(FrameTest, InOutStyleLeavesUnwrittenOutputsAsPassed)
+{
+    EXPECT_CALL(library, SetUsbPowerSource(1)).WillOnce(Return(3));
+    frame::runInOut(library, Response1, Response2, [](int32_t) -> const char* { return nullptr; },
+                    &BridgeLibrary::SetUsbPowerSource, std::string("1"));
+    EXPECT_EQ(Response1, "3");
+    EXPECT_EQ(Response2, "stale 2");
+}
+
+TEST_F(FrameTest, ByteArgumentsReceiveTheConvertedValue)
+{
+    EXPECT_CALL(library, SetUsbRemoteWakeupEnable(uint8_t{1})).WillOnce(Return(0));
+    frame::runOut(library, Response1, Response2, frame::signStatus, &BridgeLibrary::SetUsbRemoteWakeupEnable,
+                  std::string("01"));
+    EXPECT_EQ(Response1, "0");
+}
+
+struct ResultCase
+{
+    int32_t result;
+    const char* response1;
+    const char* response2;
+    friend std::ostream& operator<<(std::ostream& out, const ResultCase& c) { return out << "result " << c.result; }
+};
+
+class DllStartTest : public testing::TestWithParam<ResultCase>
+{
+};
+
+TEST_P(DllStartTest, OnlyZeroIsOk)
+{
+    StrictMock<MockBridgeLibrary> library;
+    DeviceWrapper wrapper(library);
+    EXPECT_CALL(library, DllInit()).WillOnce(Return(GetParam().result));
+    std::string Response1, Response2;
+    wrapper.DLLStart(Response1, Response2);
+    EXPECT_EQ(Response1, GetParam().response1);
+    EXPECT_EQ(Response2, GetParam().response2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, DllStartTest,
+                         testing::Values(ResultCase{0, "0", "OK"}, ResultCase{1, "1", "FAIL"},
+                                         ResultCase{5, "5", "FAIL"}, ResultCase{-1, "-1", "FAIL"}));
+
+class ConnectionStatusTest : public testing::TestWithParam<ResultCase>
+{
+};
+
+TEST_P(ConnectionStatusTest, OnlyTheLowByteCounts)
+{
+    StrictMock<MockBridgeLibrary> library;
+    DeviceWrapper wrapper(library);
+    EXPECT_CALL(library, GetConnectionStatus()).WillOnce(Return(GetParam().result));
+    std::string status, code;
+    wrapper.Get_Connection_Status(status, code);
+    EXPECT_EQ(status, GetParam().response1);
+    EXPECT_EQ(code, GetParam().response2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ConnectionStatusTest,
+                         testing::Values(ResultCase{1, "CON", "0"}, ResultCase{257, "CON", "0"},
+                                         ResultCase{0, "NO CON", "-66"}, ResultCase{2, "NO CON", "-66"},
+                                         ResultCase{-1, "NO CON", "-66"}, ResultCase{-255, "CON", "0"}));
+
+TEST(DeviceCountTest, ShowsTheCountAsIs)
+{
+    StrictMock<MockBridgeLibrary> library;
+    DeviceWrapper wrapper(library);
+    EXPECT_CALL(library, GetDevCount()).WillOnce(Return(0)).WillOnce(Return(-1)).WillOnce(Return(3));
+    for (const char* expected : {"0", "-1", "3"}) {
+        std::string count = "stale";
+        wrapper.Get_Device_Count(count);
+        EXPECT_EQ(count, expected);
+    }
+}
+
+} // namespace

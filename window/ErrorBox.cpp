@@ -1,0 +1,12 @@
+#include "ErrorBox.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+void showErrorBox(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message + QLatin1Char('.'),
+                    QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.exec();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// The click pattern that every button shares:
+//   1. read the text of each input field of the row, in the order of the operation's arguments;
+//   2. call the wrapper operation with these texts and a fresh empty text for every output;
+//   3. write every output text into its result field, the empty text included.
+// The handler tests nothing and catches nothing: a ConversionError leaves before step 3, so
+// no field of the row changes (TForm1::onClick shows it).
+//
+//     clickRow(wrapper_, &DeviceWrapper::Set_VID_PID, inputs(ui->Edit_New_VID, ui->Edit_New_PID),
+//              outputs(ui->Edit_VIDPID_Result1, ui->Edit_VIDPID_Result2));
+//
+// A field group (std::array<QLineEdit*, N>) stands for an operation's std::array<std::string, N>.
+
+#include <QLineEdit>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace rowclick {
+
+template <class... Fields> struct Inputs
+{
+    std::tuple<Fields...> fields;
+};
+template <class... Fields> struct Outputs
+{
+    std::tuple<Fields...> fields;
+};
+
+inline std::string readText(const QLineEdit* field) { return field->text().toStdString(); }
+
+template <std::size_t N> std::array<std::string, N> readText(const std::array<QLineEdit*, N>& fields)
+{
+    std::array<std::string, N> texts;
+    for (std::size_t i = 0; i < N; ++i)
+        texts[i] = readText(fields[i]);
+    return texts;
+}
+
+inline std::string emptyText(const QLineEdit*) { return {}; }
+template <std::size_t N> std::array<std::string, N> emptyText(const std::array<QLineEdit*, N>&) { return {}; }
+
+inline void writeText(QLineEdit* field, const std::string& text) { field->setText(QString::fromStdString(text)); }
+
+template <std::size_t N> void writeText(const std::array<QLineEdit*, N>& fields, const std::array<std::string, N>& texts)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        writeText(fields[i], texts[i]);
+}
+
+} // namespace rowclick
+
+template <class... Fields> rowclick::Inputs<Fields...> inputs(Fields... fields) { return {{fields...}}; }
+template <class... Fields> rowclick::Outputs<Fields...> outputs(Fields... fields) { return {{fields...}}; }
+
+template <class Wrapper, class Operation, class... InFields, class... OutFields>
+void clickRow(Wrapper& wrapper, Operation operation, const rowclick::Inputs<InFields...>& in,
+              const rowclick::Outputs<OutFields...>& out)
+{
+    using namespace rowclick;
+    const auto arguments = std::apply([](const auto&... f) { return std::tuple{readText(f)...}; }, in.fields);
+    auto results = std::apply([](const auto&... f) { return std::tuple{emptyText(f)...}; }, out.fields);
+    std::apply(
+        [&](const auto&... argument) {
+            std::apply([&](auto&... result) { std::invoke(operation, wrapper, argument..., result...); }, results);
+        },
+        arguments);
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (writeText(std::get<I>(out.fields), std::get<I>(results)), ...);
+    }(std::index_sequence_for<OutFields...>{});
+}

@@ -1,0 +1,122 @@
+#include "Unit1.h"
+
+#include "ErrorBox.h"
+#include "RowClick.h"
+#include "ui_Unit1.h"
+#include "wrapper/DeviceWrapper.h"
+
+#ifdef Q_OS_LINUX
+#include "DeviceChangeMonitor.h"
+#endif
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QScreen>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+constexpr QRgb kInputFieldColour = 0x80FF80;    // light green, 8454016
+constexpr QRgb kInputCaptionColour = 0x008000;  // green
+const char* const kInputCaption = "Eingaben (grüne Felder)";
+
+// The form is laid out for "MS Sans Serif"; where it is missing, an Arial-metric font keeps
+// every caption inside its control.
+void substituteFormFont()
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Arimo"), QStringLiteral("Arial")});
+}
+
+// Input fields are the editable line edits, result fields the disabled ones; the input column's
+// caption is green.
+void colourFields(QWidget* form)
+{
+    for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
+        if (!field->isEnabled())
+            continue;
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, QColor(kInputFieldColour));
+        field->setPalette(palette);
+    }
+    const QString caption = QString::fromUtf8(kInputCaption);
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->text() != caption)
+            continue;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(kInputCaptionColour));
+        label->setPalette(palette);
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(DeviceWrapper& wrapper, QWidget* parent) : QWidget(parent), ui(new Ui::TForm1), wrapper_(wrapper)
+{
+    substituteFormFont();
+    ui->setupUi(this);
+    colourFields(this);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    wireInitializePage();
+    wireUsbPage();
+    wirePinPages();
+    wireAnalogPages();
+    wireDevicePage();
+    wireI2cPage();
+
+#ifdef Q_OS_LINUX
+    deviceChangeMonitor_ = new DeviceChangeMonitor(this);
+    connect(deviceChangeMonitor_, &DeviceChangeMonitor::deviceChanged, this, &TForm1::FormDeviceChange);
+#endif
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::onClick(QPushButton* button, void (TForm1::*handler)())
+{
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { runBehindErrorBox(this, [this, handler] { (this->*handler)(); }); });
+}
+
+void TForm1::wireInitializePage() { onClick(ui->Button_DLLStart, &TForm1::Button_DLLStartClick); }
+
+void TForm1::Button_DLLStartClick()
+{
+    // The status word goes into EditDLLStartNum, the number into EditDLLStartStatus.
+    clickRow(wrapper_, &DeviceWrapper::DLLStart, inputs(), outputs(ui->EditDLLStartStatus, ui->EditDLLStartNum));
+}
+
+void TForm1::FormDeviceChange(uintptr_t eventCode)
+{
+    constexpr uintptr_t kDevNodesChanged = 7; // DBT_DEVNODES_CHANGED
+    UsbMessageCounter = UsbMessageCounter + 1 >= 10 ? 1 : UsbMessageCounter + 1;
+    if (eventCode == kDevNodesChanged)
+        ui->Edit1->setText(QString::number(UsbMessageCounter));
+}
+
+#ifdef Q_OS_WIN
+// WM_DEVICECHANGE reaches top-level windows only as a native message. Default handling answers
+// it first, so Windows gets the default answer; then it is counted.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+#else
+bool TForm1::nativeEvent(const QByteArray& eventType, void* message, long* result)
+#endif
+{
+    const bool handled = QWidget::nativeEvent(eventType, message, result);
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message == WM_DEVICECHANGE)
+        FormDeviceChange(static_cast<uintptr_t>(msg->wParam));
+    return handled;
+}
+#endif

@@ -1,0 +1,3 @@
+#include "DeviceWrapper.h"
+
+#include "OperationFrame.h"
