@@ -2,4 +2,7 @@
 
 #include "simulator/SimulatedChip.h"
 
-std::unique_ptr<BridgeLibrary> makeBridgeLibrary() { return std::make_unique<SimulatedChip>(); }
+std::unique_ptr<BridgeLibrary> makeBridgeLibrary()
+{
+    return std::make_unique<SimulatedChip>();
+}

@@ -2,4 +2,7 @@
 
 #include "vendor/VendorLibrary.h"
 
-std::unique_ptr<BridgeLibrary> makeBridgeLibrary() { return std::make_unique<VendorLibrary>(); }
+std::unique_ptr<BridgeLibrary> makeBridgeLibrary()
+{
+    return std::make_unique<VendorLibrary>();
+}

@@ -34,7 +34,8 @@ int main(int argc, char* argv[])
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
         QApplication::processEvents();
-        const QString file = folder.filePath(QStringLiteral("%1-%2.png").arg(i + 1).arg(pages->widget(i)->objectName()));
+        const QString file =
+            folder.filePath(QStringLiteral("%1-%2.png").arg(i + 1).arg(pages->widget(i)->objectName()));
         if (!form.grab().save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;

@@ -33,7 +33,10 @@ template <class... Fields> struct Outputs
     std::tuple<Fields...> fields;
 };
 
-inline std::string readText(const QLineEdit* field) { return field->text().toStdString(); }
+inline std::string readText(const QLineEdit* field)
+{
+    return field->text().toStdString();
+}
 
 template <std::size_t N> std::array<std::string, N> readText(const std::array<QLineEdit*, N>& fields)
 {
@@ -43,12 +46,22 @@ template <std::size_t N> std::array<std::string, N> readText(const std::array<QL
     return texts;
 }
 
-inline std::string emptyText(const QLineEdit*) { return {}; }
-template <std::size_t N> std::array<std::string, N> emptyText(const std::array<QLineEdit*, N>&) { return {}; }
+inline std::string emptyText(const QLineEdit*)
+{
+    return {};
+}
+template <std::size_t N> std::array<std::string, N> emptyText(const std::array<QLineEdit*, N>&)
+{
+    return {};
+}
 
-inline void writeText(QLineEdit* field, const std::string& text) { field->setText(QString::fromStdString(text)); }
+inline void writeText(QLineEdit* field, const std::string& text)
+{
+    field->setText(QString::fromStdString(text));
+}
 
-template <std::size_t N> void writeText(const std::array<QLineEdit*, N>& fields, const std::array<std::string, N>& texts)
+template <std::size_t N>
+void writeText(const std::array<QLineEdit*, N>& fields, const std::array<std::string, N>& texts)
 {
     for (std::size_t i = 0; i < N; ++i)
         writeText(fields[i], texts[i]);
@@ -56,8 +69,14 @@ template <std::size_t N> void writeText(const std::array<QLineEdit*, N>& fields,
 
 } // namespace rowclick
 
-template <class... Fields> rowclick::Inputs<Fields...> inputs(Fields... fields) { return {{fields...}}; }
-template <class... Fields> rowclick::Outputs<Fields...> outputs(Fields... fields) { return {{fields...}}; }
+template <class... Fields> rowclick::Inputs<Fields...> inputs(Fields... fields)
+{
+    return {{fields...}};
+}
+template <class... Fields> rowclick::Outputs<Fields...> outputs(Fields... fields)
+{
+    return {{fields...}};
+}
 
 template <class Wrapper, class Operation, class... InFields, class... OutFields>
 void clickRow(Wrapper& wrapper, Operation operation, const rowclick::Inputs<InFields...>& in,
@@ -71,7 +90,9 @@ void clickRow(Wrapper& wrapper, Operation operation, const rowclick::Inputs<InFi
             std::apply([&](auto&... result) { std::invoke(operation, wrapper, argument..., result...); }, results);
         },
         arguments);
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         (writeText(std::get<I>(out.fields), std::get<I>(results)), ...);
-    }(std::index_sequence_for<OutFields...>{});
+    }
+    (std::index_sequence_for<OutFields...>{});
 }

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr QRgb kInputFieldColour = 0x80FF80;    // light green, 8454016
-constexpr QRgb kInputCaptionColour = 0x008000;  // green
+constexpr QRgb kInputFieldColour = 0x80FF80;   // light green, 8454016
+constexpr QRgb kInputCaptionColour = 0x008000; // green
 const char* const kInputCaption = "Eingaben (grüne Felder)";
 
 // The form is laid out for "MS Sans Serif"; where it is missing, an Arial-metric font keeps
@@ -88,7 +88,10 @@ void TForm1::onClick(QPushButton* button, void (TForm1::*handler)())
             [this, handler] { runBehindErrorBox(this, [this, handler] { (this->*handler)(); }); });
 }
 
-void TForm1::wireInitializePage() { onClick(ui->Button_DLLStart, &TForm1::Button_DLLStartClick); }
+void TForm1::wireInitializePage()
+{
+    onClick(ui->Button_DLLStart, &TForm1::Button_DLLStartClick);
+}
 
 void TForm1::Button_DLLStartClick()
 {

@@ -89,7 +89,7 @@
 // clang-format on
 
 namespace bridge_functions_check {
-#define BRIDGE_CHECK_SIGNATURE(name, arity, types)                                                                   \
+#define BRIDGE_CHECK_SIGNATURE(name, arity, types)                                                                     \
     static_assert(std::is_same_v<decltype(&BridgeLibrary::name), int32_t(BridgeLibrary::*) types>,                     \
                   #name " differs from BridgeLibrary");
 BRIDGE_LIBRARY_FUNCTIONS(BRIDGE_CHECK_SIGNATURE)

@@ -19,8 +19,7 @@ int hexDigitValue(char c)
 
 ConversionError::ConversionError(const std::string& text)
     : std::runtime_error("'" + text + "' is not a valid integer value"), text_(text)
-{
-}
+{}
 
 bool IsHexText(const std::string& text)
 {

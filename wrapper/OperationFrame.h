@@ -22,13 +22,25 @@ namespace frame {
 // A status rule turns the library's result into Response2; nullptr leaves Response2 unwritten.
 using StatusRule = const char* (*)(int32_t result);
 
-inline const char* signStatus(int32_t result) { return result < 0 ? "FAIL" : "OK"; }
+inline const char* signStatus(int32_t result)
+{
+    return result < 0 ? "FAIL" : "OK";
+}
 
-inline bool isAccepted(const std::string& text) { return !text.empty() && IsHexText(text); }
+inline bool isAccepted(const std::string& text)
+{
+    return !text.empty() && IsHexText(text);
+}
 
-template <class... Texts> bool allAccepted(const Texts&... texts) { return (isAccepted(texts) && ...); }
+template <class... Texts> bool allAccepted(const Texts&... texts)
+{
+    return (isAccepted(texts) && ...);
+}
 
-template <class... Outputs> void clear(Outputs&... outputs) { (outputs.clear(), ...); }
+template <class... Outputs> void clear(Outputs&... outputs)
+{
+    (outputs.clear(), ...);
+}
 
 inline void writeRejection(std::string& Response1, std::string& Response2)
 {
@@ -60,8 +72,8 @@ std::optional<int32_t> acceptConvertCall(BridgeLibrary& library, std::string& Re
 
 // Steps 2 to 6 without emptying the outputs first (in/out style).
 template <class Call, class... Texts>
-std::optional<int32_t> runInOut(BridgeLibrary& library, std::string& Response1, std::string& Response2,
-                                StatusRule rule, Call&& call, const Texts&... texts)
+std::optional<int32_t> runInOut(BridgeLibrary& library, std::string& Response1, std::string& Response2, StatusRule rule,
+                                Call&& call, const Texts&... texts)
 {
     const auto result = acceptConvertCall(library, Response1, Response2, call, texts...);
     if (result)
@@ -71,8 +83,8 @@ std::optional<int32_t> runInOut(BridgeLibrary& library, std::string& Response1, 
 
 // The whole frame in out style: Response1 and Response2 are emptied first.
 template <class Call, class... Texts>
-std::optional<int32_t> runOut(BridgeLibrary& library, std::string& Response1, std::string& Response2,
-                              StatusRule rule, Call&& call, const Texts&... texts)
+std::optional<int32_t> runOut(BridgeLibrary& library, std::string& Response1, std::string& Response2, StatusRule rule,
+                              Call&& call, const Texts&... texts)
 {
     clear(Response1, Response2);
     return runInOut(library, Response1, Response2, rule, call, texts...);

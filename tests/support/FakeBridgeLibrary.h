@@ -27,13 +27,16 @@ public:
     int32_t name(BRIDGE_PARAMS(arity, types)) override                                                                 \
     {                                                                                                                  \
         note(#name)(BRIDGE_ARGS(arity));                                                                               \
-        return name##Hook ? name##Hook(BRIDGE_ARGS(arity)) : result(#name);                                           \
+        return name##Hook ? name##Hook(BRIDGE_ARGS(arity)) : result(#name);                                            \
     }
     BRIDGE_LIBRARY_FUNCTIONS(FAKE_BRIDGE_FUNCTION)
 #undef FAKE_BRIDGE_FUNCTION
 
     // True when no function was called since the last clear.
-    bool untouched() const { return calls.empty(); }
+    bool untouched() const
+    {
+        return calls.empty();
+    }
 
 private:
     int32_t result(const char* name) const
@@ -55,7 +58,10 @@ private:
             library->calls.push_back(call + ")");
         }
     };
-    Note note(const char* name) { return {this, name}; }
+    Note note(const char* name)
+    {
+        return {this, name};
+    }
 
     template <class T> static std::string describe(T value)
     {

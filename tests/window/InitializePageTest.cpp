@@ -20,8 +20,9 @@ private slots:
         QCOMPARE(pages->geometry(), QRect(8, 8, 1073, 537));
         const QStringList names{"TabSheet1", "TabSheet2", "TabSheet4", "TabSheet5",
                                 "TabSheet6", "TabSheet7", "TabSheet8", "TabSheet9"};
-        const QStringList captions{"Initialize",  "USB",          "Interrupt pin and GP Clock", "GPIO Config.",
-                                   "DAC and ADC", "Initial Pin Val.", "Device Oper.",           "I2C Operations"};
+        const QStringList captions{"Initialize",   "USB",           "Interrupt pin and GP Clock",
+                                   "GPIO Config.", "DAC and ADC",   "Initial Pin Val.",
+                                   "Device Oper.", "I2C Operations"};
         QCOMPARE(pages->count(), 8);
         for (int i = 0; i < pages->count(); ++i) {
             QCOMPARE(pages->widget(i)->objectName(), names[i]);
@@ -51,9 +52,12 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("number");
-        QTest::newRow("ready") << 0 << "OK" << "0";
-        QTest::newRow("positive") << 5 << "FAIL" << "5";
-        QTest::newRow("negative") << -1 << "FAIL" << "-1";
+        QTest::newRow("ready") << 0 << "OK"
+                               << "0";
+        QTest::newRow("positive") << 5 << "FAIL"
+                                  << "5";
+        QTest::newRow("negative") << -1 << "FAIL"
+                                  << "-1";
     }
     void dllStartShowsStatusWordThenNumber()
     {
@@ -94,8 +98,7 @@ private slots:
     void errorBoxShowsTheMessageWithAFullStop()
     {
         QWidget parent;
-        const ErrorBoxSeen seen =
-            closingErrorBox([&] { runBehindErrorBox(&parent, [] { ParseIntText("1A"); }); });
+        const ErrorBoxSeen seen = closingErrorBox([&] { runBehindErrorBox(&parent, [] { ParseIntText("1A"); }); });
         QVERIFY(seen.shown);
         QVERIFY(seen.critical);
         QVERIFY(seen.onlyOk);

@@ -77,8 +77,9 @@ TEST_F(FrameTest, FirstUnconvertibleTextIsNamedAndNothingIsWritten)
 TEST_F(FrameTest, InOutStyleLeavesUnwrittenOutputsAsPassed)
 {
     EXPECT_CALL(library, SetUsbPowerSource(1)).WillOnce(Return(3));
-    frame::runInOut(library, Response1, Response2, [](int32_t) -> const char* { return nullptr; },
-                    &BridgeLibrary::SetUsbPowerSource, std::string("1"));
+    frame::runInOut(
+        library, Response1, Response2, [](int32_t) -> const char* { return nullptr; },
+        &BridgeLibrary::SetUsbPowerSource, std::string("1"));
     EXPECT_EQ(Response1, "3");
     EXPECT_EQ(Response2, "stale 2");
 }

@@ -59,20 +59,21 @@ TEST_P(ParseIntTextTest, ReadsDecimalOrDollarHexadecimal)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ParseIntTextTest,
-    testing::Values(
-        // decimal
-        ParseCase{"0", 0}, ParseCase{"26", 26}, ParseCase{"007", 7}, ParseCase{"2147483647", 2147483647},
-        ParseCase{"0002147483647", 2147483647}, ParseCase{"2147483648", std::nullopt},
-        ParseCase{"2147483650", std::nullopt}, ParseCase{"9999999999", std::nullopt},
-        ParseCase{"21474836470", std::nullopt},
-        // hexadecimal after "$", either case
-        ParseCase{"$1A", 26}, ParseCase{"$1a", 26}, ParseCase{"$0", 0}, ParseCase{"$7FFFFFFF", 2147483647},
-        ParseCase{"$80000000", INT32_MIN}, ParseCase{"$FFFFFFFF", -1}, ParseCase{"$00000000FF", 255},
-        ParseCase{"$100000000", std::nullopt}, ParseCase{"$FFFFFFFFF", std::nullopt},
-        // texts that pass IsHexText but are no integer
-        ParseCase{"", std::nullopt}, ParseCase{"$", std::nullopt}, ParseCase{"$$1", std::nullopt},
-        ParseCase{"1$", std::nullopt}, ParseCase{"1A", std::nullopt}, ParseCase{"FF", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Values, ParseIntTextTest,
+                         testing::Values(
+                             // decimal
+                             ParseCase{"0", 0}, ParseCase{"26", 26}, ParseCase{"007", 7},
+                             ParseCase{"2147483647", 2147483647}, ParseCase{"0002147483647", 2147483647},
+                             ParseCase{"2147483648", std::nullopt}, ParseCase{"2147483650", std::nullopt},
+                             ParseCase{"9999999999", std::nullopt}, ParseCase{"21474836470", std::nullopt},
+                             // hexadecimal after "$", either case
+                             ParseCase{"$1A", 26}, ParseCase{"$1a", 26}, ParseCase{"$0", 0},
+                             ParseCase{"$7FFFFFFF", 2147483647}, ParseCase{"$80000000", INT32_MIN},
+                             ParseCase{"$FFFFFFFF", -1}, ParseCase{"$00000000FF", 255},
+                             ParseCase{"$100000000", std::nullopt}, ParseCase{"$FFFFFFFFF", std::nullopt},
+                             // texts that pass IsHexText but are no integer
+                             ParseCase{"", std::nullopt}, ParseCase{"$", std::nullopt}, ParseCase{"$$1", std::nullopt},
+                             ParseCase{"1$", std::nullopt}, ParseCase{"1A", std::nullopt},
+                             ParseCase{"FF", std::nullopt}));
 
 } // namespace
