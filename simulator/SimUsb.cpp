@@ -1,37 +1,166 @@
 #include "SimulatedChip.h"
 
-// USB settings: not simulated yet.
+#include <cstddef>
+#include <cstring>
+#include <string_view>
 
-int32_t SimulatedChip::GetUsbVid() { return simulated::kNotSimulated; }
+// USB settings: identifiers, power, wake-up, current and serial-number enumeration read back
+// what was last set; the strings and versions are fixed. Every string read writes its text and
+// one zero terminator, and never more than the caller's buffer of 51, 53, 21, 17 or 4 bytes.
 
-int32_t SimulatedChip::GetUsbPid() { return simulated::kNotSimulated; }
+namespace {
 
-int32_t SimulatedChip::SetUsbVidPid(int32_t, int32_t) { return simulated::kNotSimulated; }
+constexpr std::size_t kManufacturerBufferSize = 51;
+constexpr std::size_t kDescriptorBufferSize = 53;
+constexpr std::size_t kSerialNumberBufferSize = 21;
+constexpr std::size_t kFactorySerialNumberBufferSize = 17;
+constexpr std::size_t kVersionSize = 4;
 
-int32_t SimulatedChip::GetUsbPowerSource() { return simulated::kNotSimulated; }
+constexpr int32_t kMaxCurrentMilliamperes = 500; // the most a USB 2.0 device may ask for
 
-int32_t SimulatedChip::SetUsbPowerSource(int32_t) { return simulated::kNotSimulated; }
+// Manufacturer, descriptor and serial number come as USB string descriptors do: 16-bit
+// characters, low byte first. The factory serial number is 8-bit text.
+constexpr std::string_view kManufacturer = "Microchip Technology Inc.";
+constexpr std::string_view kDescriptor = "MCP2221 USB-I2C/UART Combo";
+constexpr std::string_view kSerialNumber = "0001234567";
+constexpr std::string_view kFactorySerialNumber = "FS-2221-00012345";
+constexpr char kFirmwareVersion[kVersionSize] = {'1', '.', '2', '\0'};
+constexpr char kHardwareVersion[kVersionSize] = {'A', '.', '6', '\0'};
 
-int32_t SimulatedChip::GetUsbRemoteWakeupEnable() { return simulated::kNotSimulated; }
+// Each text with its terminator fits its buffer.
+static_assert(2 * kManufacturer.size() + 1 <= kManufacturerBufferSize);
+static_assert(2 * kDescriptor.size() + 1 <= kDescriptorBufferSize);
+static_assert(2 * kSerialNumber.size() + 1 <= kSerialNumberBufferSize);
+static_assert(kFactorySerialNumber.size() + 1 <= kFactorySerialNumberBufferSize);
 
-int32_t SimulatedChip::GetSerialNumberEnumerationEnable() { return simulated::kNotSimulated; }
+int32_t writeWideText(uint8_t* buffer, std::string_view text)
+{
+    std::size_t at = 0;
+    for (const char c : text) {
+        buffer[at++] = static_cast<uint8_t>(c);
+        buffer[at++] = 0;
+    }
+    buffer[at] = 0;
+    return 0;
+}
 
-int32_t SimulatedChip::SetUsbRemoteWakeupEnable(uint8_t) { return simulated::kNotSimulated; }
+int32_t writeNarrowText(uint8_t* buffer, std::string_view text)
+{
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = 0;
+    return 0;
+}
 
-int32_t SimulatedChip::SetSerialNumberEnumerationEnable(uint8_t) { return simulated::kNotSimulated; }
+int32_t writeVersion(uint8_t* buffer, const char (&version)[kVersionSize])
+{
+    std::memcpy(buffer, version, kVersionSize);
+    return 0;
+}
 
-int32_t SimulatedChip::GetUsbCurrentRequirement() { return simulated::kNotSimulated; }
+bool isZeroOrOne(int32_t value)
+{
+    return value == 0 || value == 1;
+}
 
-int32_t SimulatedChip::SetUsbCurrentRequirement(int32_t) { return simulated::kNotSimulated; }
+} // namespace
 
-int32_t SimulatedChip::GetUsbStringManufacturer(uint8_t*) { return simulated::kNotSimulated; }
+int32_t SimulatedChip::GetUsbVid()
+{
+    return usbVid_;
+}
 
-int32_t SimulatedChip::GetUsbStringDescriptor(uint8_t*) { return simulated::kNotSimulated; }
+int32_t SimulatedChip::GetUsbPid()
+{
+    return usbPid_;
+}
 
-int32_t SimulatedChip::GetSerialNumber(uint8_t*) { return simulated::kNotSimulated; }
+int32_t SimulatedChip::SetUsbVidPid(int32_t vid, int32_t pid)
+{
+    if (vid < 0 || vid > 0xFFFF || pid < 0 || pid > 0xFFFF)
+        return simulated::kWriteRefused;
+    usbVid_ = vid;
+    usbPid_ = pid;
+    return 0;
+}
 
-int32_t SimulatedChip::GetFactorySerialNumber(uint8_t*) { return simulated::kNotSimulated; }
+int32_t SimulatedChip::GetUsbPowerSource()
+{
+    return usbPowerSource_;
+}
 
-int32_t SimulatedChip::GetFirmwareVersion(uint8_t*) { return simulated::kNotSimulated; }
+int32_t SimulatedChip::SetUsbPowerSource(int32_t source)
+{
+    if (!isZeroOrOne(source))
+        return simulated::kInvalidArgument;
+    usbPowerSource_ = source;
+    return 0;
+}
 
-int32_t SimulatedChip::GetHardwareVersion(uint8_t*) { return simulated::kNotSimulated; }
+int32_t SimulatedChip::GetUsbRemoteWakeupEnable()
+{
+    return usbRemoteWakeup_;
+}
+
+int32_t SimulatedChip::GetSerialNumberEnumerationEnable()
+{
+    return serialNumberEnumeration_;
+}
+
+int32_t SimulatedChip::SetUsbRemoteWakeupEnable(uint8_t flag)
+{
+    if (!isZeroOrOne(flag))
+        return simulated::kInvalidArgument;
+    usbRemoteWakeup_ = flag;
+    return 0;
+}
+
+int32_t SimulatedChip::SetSerialNumberEnumerationEnable(uint8_t flag)
+{
+    if (!isZeroOrOne(flag))
+        return simulated::kInvalidArgument;
+    serialNumberEnumeration_ = flag;
+    return 0;
+}
+
+int32_t SimulatedChip::GetUsbCurrentRequirement()
+{
+    return usbCurrentMilliamperes_;
+}
+
+int32_t SimulatedChip::SetUsbCurrentRequirement(int32_t milliamperes)
+{
+    if (milliamperes < 0 || milliamperes > kMaxCurrentMilliamperes)
+        return simulated::kInvalidArgument;
+    usbCurrentMilliamperes_ = milliamperes;
+    return 0;
+}
+
+int32_t SimulatedChip::GetUsbStringManufacturer(uint8_t* buffer)
+{
+    return writeWideText(buffer, kManufacturer);
+}
+
+int32_t SimulatedChip::GetUsbStringDescriptor(uint8_t* buffer)
+{
+    return writeWideText(buffer, kDescriptor);
+}
+
+int32_t SimulatedChip::GetSerialNumber(uint8_t* buffer)
+{
+    return writeWideText(buffer, kSerialNumber);
+}
+
+int32_t SimulatedChip::GetFactorySerialNumber(uint8_t* buffer)
+{
+    return writeNarrowText(buffer, kFactorySerialNumber);
+}
+
+int32_t SimulatedChip::GetFirmwareVersion(uint8_t* buffer)
+{
+    return writeVersion(buffer, kFirmwareVersion);
+}
+
+int32_t SimulatedChip::GetHardwareVersion(uint8_t* buffer)
+{
+    return writeVersion(buffer, kHardwareVersion);
+}

@@ -4,6 +4,9 @@
 // chip with settings that read back what was set, pins, an ADC and an I2C bus. What each
 // function does, what "which" selects, its defaults and its error codes: simulator/README.md.
 
+#include "AnalogSettings.h"
+#include "I2cBus.h"
+#include "PinSettings.h"
 #include "wrapper/BridgeFunctions.h"
 
 #include <cstdint>
@@ -29,13 +32,23 @@ public:
 private:
     // Each group of functions is defined in its own source file and keeps its state here.
 
-    // USB settings (SimUsb.cpp)
+    // USB settings (SimUsb.cpp); the strings and versions are fixed, see SimUsb.cpp.
+    int32_t usbVid_ = 0x04D8;
+    int32_t usbPid_ = 0x00DD;
+    int32_t usbPowerSource_ = 0; // 0 bus-powered, 1 self-powered
+    uint8_t usbRemoteWakeup_ = 0;
+    int32_t usbCurrentMilliamperes_ = 100;
+    uint8_t serialNumberEnumeration_ = 0;
 
-    // Interrupt pin, clock output, GP pin configuration (SimPins.cpp)
+    // Interrupt pin, clock output, GP pin configuration (SimPins.cpp), in power-up and
+    // current settings (PinSettings.h)
+    PinSettings pins_;
 
     // Analog references, DAC value, initial pin values (SimAnalog.cpp)
+    AnalogSettings analog_;
 
     // Reset, ADC readings, interrupt state, GPIO values (SimDevice.cpp)
 
-    // I2C bus (SimI2c.cpp)
+    // I2C bus (SimI2c.cpp): an EEPROM at $50 and a read-only counter at $48 (I2cBus.h)
+    i2c::I2cBus i2cBus_;
 };

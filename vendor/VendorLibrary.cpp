@@ -10,24 +10,29 @@ std::string narrow(const std::wstring& text)
 {
     if (text.empty())
         return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                         nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string result(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
     return result;
 }
 
-std::wstring programFolder()
+std::wstring modulePath(HMODULE module)
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) {
             path.resize(length);
-            break;
+            return path;
         }
         path.resize(path.size() * 2);
     }
+}
+
+std::wstring programFolder()
+{
+    const std::wstring path = modulePath(nullptr);
     const auto slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
@@ -53,24 +58,26 @@ FARPROC resolve(HMODULE module, const char* name, int arity)
 
 VendorLibrary::VendorLibrary(const std::wstring& dllName)
 {
-    const std::string where =
-        "the program's folder (" + narrow(programFolder()) + ") or the system folder (" + narrow(systemFolder()) + ")";
     // Only the application folder and System32: a DLL of the same name in the working
     // directory or on PATH is never loaded.
     HMODULE module =
         LoadLibraryExW(dllName.c_str(), nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!module)
-        throw VendorLibraryError(narrow(dllName) + " could not be loaded from " + where + " (error " +
-                                 std::to_string(GetLastError()) + ")");
+    if (!module) {
+        const DWORD error = GetLastError();
+        throw VendorLibraryError(narrow(dllName) + " could not be loaded from the program's folder (" +
+                                 narrow(programFolder()) + ") or the system folder (" + narrow(systemFolder()) +
+                                 ") (error " + std::to_string(error) + ")");
+    }
     module_ = module;
 
 #define VENDOR_LIBRARY_RESOLVE(name, arity, types)                                                                     \
-    functions_.name = reinterpret_cast<decltype(functions_.name)>(                                                    \
-        reinterpret_cast<void (*)()>(resolve(module, #name, arity)));                                                 \
+    functions_.name =                                                                                                  \
+        reinterpret_cast<decltype(functions_.name)>(reinterpret_cast<void (*)()>(resolve(module, #name, arity)));      \
     if (!functions_.name) {                                                                                            \
+        const std::string message = narrow(dllName) + " (" + narrow(modulePath(module)) + ") has no function " #name;  \
         FreeLibrary(module);                                                                                           \
         module_ = nullptr;                                                                                             \
-        throw VendorLibraryError(narrow(dllName) + " has no function " #name " (loaded from " + where + ")");        \
+        throw VendorLibraryError(message);                                                                             \
     }
     BRIDGE_LIBRARY_FUNCTIONS(VENDOR_LIBRARY_RESOLVE)
 #undef VENDOR_LIBRARY_RESOLVE

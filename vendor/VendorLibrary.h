@@ -33,7 +33,10 @@ public:
     VendorLibrary& operator=(const VendorLibrary&) = delete;
 
 #define VENDOR_LIBRARY_FORWARD(name, arity, types)                                                                     \
-    int32_t name(BRIDGE_PARAMS(arity, types)) override { return functions_.name(BRIDGE_ARGS(arity)); }
+    int32_t name(BRIDGE_PARAMS(arity, types)) override                                                                 \
+    {                                                                                                                  \
+        return functions_.name(BRIDGE_ARGS(arity));                                                                    \
+    }
     BRIDGE_LIBRARY_FUNCTIONS(VENDOR_LIBRARY_FORWARD)
 #undef VENDOR_LIBRARY_FORWARD
 

@@ -5,4 +5,52 @@
 #include "ui_Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 
-void TForm1::wireDevicePage() {}
+#include <array>
+#include <string>
+
+// The "Device Oper." page: reset, the three ADC readings, the interrupt pin's state and single
+// GPIO pins. Every row writes Response1 under "Response 1" and Response2 under "Response 2".
+
+void TForm1::wireDevicePage()
+{
+    onClick(ui->Button_Reset_Device, &TForm1::Button_Reset_DeviceClick);
+    onClick(ui->Button_Get_ADC_Data, &TForm1::Button_Get_ADC_DataClick);
+    onClick(ui->Button_Clear_Int_Pin_State, &TForm1::Button_Clear_Int_Pin_StateClick);
+    onClick(ui->Button_Read_GPIO_PinValue, &TForm1::Button_Read_GPIO_PinValueClick);
+    onClick(ui->Button_Write_GPIO_PinValue, &TForm1::Button_Write_GPIO_PinValueClick);
+}
+
+void TForm1::Button_Reset_DeviceClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Reset_Device, inputs(), outputs(ui->Edit_Reset_Res1, ui->Edit_Reset_Res2));
+}
+
+void TForm1::Button_Get_ADC_DataClick()
+{
+    // The row's two responses are written before the three readings, which the operation takes
+    // first; the readings are written on every click, so a failed read leaves them empty.
+    std::array<std::string, 3> adcTexts;
+    std::string Response1;
+    std::string Response2;
+    wrapper_.Get_ADC_Data(adcTexts, Response1, Response2);
+    rowclick::writeText(ui->Edit_ADC_Res1, Response1);
+    rowclick::writeText(ui->Edit_ADC_Res2, Response2);
+    rowclick::writeText(std::array{ui->Edit_ADC1, ui->Edit_ADC2, ui->Edit_ADC3}, adcTexts);
+}
+
+void TForm1::Button_Clear_Int_Pin_StateClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Clear_Int_Pin_State, inputs(), outputs(ui->Edit_IPS_Res1, ui->Edit_IPS_Res2));
+}
+
+void TForm1::Button_Read_GPIO_PinValueClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Read_GPIO_PinValue, inputs(ui->Edit_R_Pin_Number),
+             outputs(ui->Edit_Read_GPIO_Res1, ui->Edit_Read_GPIO_Res2));
+}
+
+void TForm1::Button_Write_GPIO_PinValueClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Write_GPIO_PinValue, inputs(ui->Edit_W_Pin_Number, ui->Edit_W_Pin_Value),
+             outputs(ui->Edit_Wrire_GPIO_Res1, ui->Edit_Wrire_GPIO_Res2));
+}

@@ -2,7 +2,108 @@
 
 #include "ErrorBox.h"
 #include "RowClick.h"
+#include "StringGrid.h"
 #include "ui_Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 
-void TForm1::wireI2cPage() {}
+#include <QColor>
+#include <QPalette>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+// The I2C Operations page. Its two transfer handlers size and fill the grids from the length
+// field themselves, so they do not follow the one-row click pattern; they still read every
+// input first and write the result fields last. Grid row r holds byte r - 1 of a transfer.
+
+namespace {
+
+constexpr QRgb kInputFieldColour = 0x80FF80; // light green, like every input field
+constexpr int kByteRows = static_cast<int>(std::tuple_size_v<I2cDataTexts>);
+
+} // namespace
+
+void TForm1::wireI2cPage()
+{
+    onClick(ui->Button_Read_I2C_Data, &TForm1::Button_Read_I2C_DataClick);
+    onClick(ui->Button_Write_I2C_Data, &TForm1::Button_Write_I2C_DataClick);
+    onClick(ui->Button_Stop_I2C_DataTransfer, &TForm1::Button_Stop_I2C_DataTransferClick);
+
+    // The send grid takes input, so it is green like the input fields.
+    QPalette palette = ui->StringGrid_Sen_i2c_Data->palette();
+    palette.setColor(QPalette::Base, QColor(kInputFieldColour));
+    ui->StringGrid_Sen_i2c_Data->setPalette(palette);
+
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (ui->PageControl1->widget(index) == ui->TabSheet9)
+            TabSheet9Show();
+    });
+}
+
+void TForm1::TabSheet9Show()
+{
+    StringGrid* grid = ui->StringGrid_Sen_i2c_Data;
+    for (int r = 1; r <= kByteRows; ++r)
+        grid->setCellText(0, r, QString::number(r));
+}
+
+void TForm1::Button_Write_I2C_DataClick()
+{
+    const std::string address = rowclick::readText(ui->Edit_Wi2c_Addr);
+    const std::string length = rowclick::readText(ui->Edit_Transm_Length);
+    const std::string speed = rowclick::readText(ui->Edit_Tr_Bus_Speed);
+
+    I2cDataTexts data;
+    if (IsHexText(length)) {
+        // A length beyond the grid is refused by the operation; the grid ends at row 1024.
+        const int rows = std::min(ParseIntText(length), kByteRows);
+        for (int k = 0; k < rows; ++k)
+            data[k] = ui->StringGrid_Sen_i2c_Data->cellText(1, k + 1).toStdString();
+    }
+
+    std::string Response1, Response2;
+    wrapper_.Write_I2C_Data(address, data, length, speed, Response1, Response2);
+    rowclick::writeText(ui->Edit_i2C_Wr_Res1, Response1);
+    rowclick::writeText(ui->Edit_i2C_Wr_Res2, Response2);
+}
+
+void TForm1::Button_Read_I2C_DataClick()
+{
+    const std::string address = rowclick::readText(ui->Edit_Ri2c_Addr);
+    const std::string length = rowclick::readText(ui->Edit_Receive_Length);
+    const std::string speed = rowclick::readText(ui->Edit_Rec_Bus_Speed);
+
+    if (!IsHexText(length))
+        return;
+    const int32_t n = ParseIntText(length);
+
+    // A length beyond 1024 is refused by the operation and leaves the grid as it is.
+    StringGrid* grid = ui->StringGrid_Rec_i2c_Data;
+    const int rows = n <= kByteRows ? n : 0;
+    if (n <= kByteRows) {
+        grid->setGridRowCount(std::max(n + 1, 1));
+        for (int r = 1; r <= rows; ++r) {
+            grid->setCellText(0, r, QString());
+            grid->setCellText(1, r, QString());
+        }
+    }
+
+    I2cDataTexts data;
+    std::string Response1, Response2;
+    wrapper_.Read_I2C_Data(address, length, speed, data, Response1, Response2);
+
+    for (int r = 1; r <= rows; ++r) {
+        grid->setCellText(0, r, QString::number(r));
+        grid->setCellText(1, r, QString::fromStdString(data[r - 1]));
+    }
+    rowclick::writeText(ui->Edit_i2C_Re_Res1, Response1);
+    rowclick::writeText(ui->Edit_i2C_Re_Res2, Response2);
+}
+
+void TForm1::Button_Stop_I2C_DataTransferClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Stop_I2C_DataTransfer, inputs(),
+             outputs(ui->Edit_Stop_Res1, ui->Edit_Stop_Res2));
+}

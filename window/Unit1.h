@@ -36,14 +36,66 @@ public slots:
     void Button_DLLStartClick();
 
     // USB page (UsbPage.cpp)
+    void Button_Get_VID_PIDClick();
+    void Button_Get_Power_SourceClick();
+    void Button_Get_Rem_Wakeup_EnableClick();
+    void Button_Get_Current_RequirementClick();
+    void Button_Get_ManufClick();
+    void Button_Get_DescriptorClick();
+    void Button_Get_Ser_NumberClick();
+    void Button_Get_Fac_Ser_NumberClick();
+    void Button_Get_Ser_Num_En_EnableClick();
+    void Button_Get_Firmvare_VersionClick();
+    void Button_Get_Hardvare_VersionClick();
+    void Button_Get_Con_StatusClick();
+    void Button_Get_Device_CountClick();
+    void Button_Set_VID_PIDClick();
+    void Button_Set_Power_SourceClick();
+    void Button_Set_Rem_Wakeup_EnableClick();
+    void Button_Set_Current_RequirementClick();
+    void Button_Set_Ser_Num_En_EnableClick();
 
     // Interrupt pin and GP Clock, GPIO Config. pages (PinPages.cpp)
+    void Button_Get_Int_Pin_ModeClick();
+    void Button_Get_Clock_Pin_Div_ValClick();
+    void Button_Get_Clock_Pin_Duty_CycleClick();
+    void Button_Set_Int_Pin_ModeClick();
+    void Button_Set_Clock_Pin_ConfigClick();
+    void Button_Get_GP_Pin_ConfigurationClick();
+    void Button_Get_GP_Pin_DirClick();
+    void Button_Set_GP_Pin_ConfigurationClick();
+    void Button_Set_GP_Pin_DirClick();
 
     // DAC and ADC, Initial Pin Val. pages (AnalogPages.cpp)
+    void Button_Get_DAC_VrefClick();
+    void Button_Get_Dac_ValueClick();
+    void Button_Get_ADC_RefClick();
+    void Button_Set_DAC_VrefClick();
+    void Button_Set_Dac_ValueClick();
+    void Button_Set_ADC_RefClick();
+    void Button_Get_In_Pin_Val_LEDUartTxClick();
+    void Button_Get_In_Pin_Val_LEDUartRxClick();
+    void Button_Get_In_Pin_Val_LEDI2CClick();
+    void Button_Get_In_Pin_Val_SspndClick();
+    void Button_Get_In_Pin_Val_USBcfgClick();
+    void Button_Set_In_Pin_Val_LEDUartTxClick();
+    void Button_Set_In_Pin_Val_LEDUartRxClick();
+    void Button_Set_In_Pin_Val_LEDI2CClick();
+    void Button_Set_In_Pin_Val_SspndClick();
+    void Button_Set_In_Pin_Val_USBcfgClick();
 
     // Device Oper. page (DevicePage.cpp)
+    void Button_Reset_DeviceClick();
+    void Button_Get_ADC_DataClick();
+    void Button_Clear_Int_Pin_StateClick();
+    void Button_Read_GPIO_PinValueClick();
+    void Button_Write_GPIO_PinValueClick();
 
     // I2C Operations page (I2cPage.cpp)
+    void TabSheet9Show();
+    void Button_Read_I2C_DataClick();
+    void Button_Write_I2C_DataClick();
+    void Button_Stop_I2C_DataTransferClick();
 
 protected:
 #ifdef Q_OS_WIN

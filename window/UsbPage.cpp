@@ -5,4 +5,207 @@
 #include "ui_Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 
-void TForm1::wireUsbPage() {}
+#include <QByteArray>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The USB page: thirteen reads on the left, five setters on the right. The four string reads
+// and the two version reads give the library a buffer of the handler's own and show its bytes
+// as text.
+
+namespace {
+
+constexpr std::size_t kVersionSize = 4;
+
+// Bytes as characters of the window's 8-bit character set: the system's code page on Windows,
+// Latin-1 elsewhere.
+QString eightBitText(const QByteArray& bytes)
+{
+#ifdef Q_OS_WIN
+    return QString::fromLocal8Bit(bytes);
+#else
+    return QString::fromLatin1(bytes);
+#endif
+}
+
+// The string display: the field starts empty and takes the first `shown` bytes one by one.
+// A field's text ends at its first zero character, so an appended zero byte leaves it as it
+// was: the field shows the non-zero bytes in order, with nothing between them.
+void showStringBytes(QLineEdit* field, const uint8_t* bytes, std::size_t shown)
+{
+    QByteArray text;
+    for (std::size_t i = 0; i < shown; ++i)
+        if (bytes[i] != 0)
+            text.append(static_cast<char>(bytes[i]));
+    field->setText(eightBitText(text));
+}
+
+// The version display: the four bytes as one text of four characters, of which the field keeps
+// what stands before the first zero.
+void showVersionBytes(QLineEdit* field, const std::array<uint8_t, kVersionSize>& bytes)
+{
+    QByteArray text;
+    for (const uint8_t byte : bytes) {
+        if (byte == 0)
+            break;
+        text.append(static_cast<char>(byte));
+    }
+    field->setText(eightBitText(text));
+}
+
+// A string read with a buffer of `Size` bytes, of which all but the last are shown. The buffer
+// starts zero-filled, so the field shows only what the library wrote.
+template <std::size_t Size>
+void readStringRow(DeviceWrapper& wrapper, void (DeviceWrapper::*operation)(uint8_t*, std::string&),
+                   QLineEdit* stringField, QLineEdit* resultField)
+{
+    std::array<uint8_t, Size> buffer{};
+    clickRow(
+        wrapper,
+        [&](DeviceWrapper& w, std::string& Response1) {
+            (w.*operation)(buffer.data(), Response1);
+            showStringBytes(stringField, buffer.data(), Size - 1);
+        },
+        inputs(), outputs(resultField));
+}
+
+// A version read with a buffer of four zero bytes; the version is shown whatever the result.
+void readVersionRow(DeviceWrapper& wrapper, void (DeviceWrapper::*operation)(uint8_t*, std::string&, std::string&),
+                    QLineEdit* versionField, QLineEdit* result1Field, QLineEdit* result2Field)
+{
+    std::array<uint8_t, kVersionSize> buffer{};
+    clickRow(
+        wrapper,
+        [&](DeviceWrapper& w, std::string& Response1, std::string& Response2) {
+            (w.*operation)(buffer.data(), Response1, Response2);
+            showVersionBytes(versionField, buffer);
+        },
+        inputs(), outputs(result1Field, result2Field));
+}
+
+} // namespace
+
+void TForm1::wireUsbPage()
+{
+    onClick(ui->Button_Get_VID_PID, &TForm1::Button_Get_VID_PIDClick);
+    onClick(ui->Button_Get_Power_Source, &TForm1::Button_Get_Power_SourceClick);
+    onClick(ui->Button_Get_Rem_Wakeup_Enable, &TForm1::Button_Get_Rem_Wakeup_EnableClick);
+    onClick(ui->Button_Get_Current_Requirement, &TForm1::Button_Get_Current_RequirementClick);
+    onClick(ui->Button_Get_Manuf, &TForm1::Button_Get_ManufClick);
+    onClick(ui->Button_Get_Descriptor, &TForm1::Button_Get_DescriptorClick);
+    onClick(ui->Button_Get_Ser_Number, &TForm1::Button_Get_Ser_NumberClick);
+    onClick(ui->Button_Get_Fac_Ser_Number, &TForm1::Button_Get_Fac_Ser_NumberClick);
+    onClick(ui->Button_Get_Ser_Num_En_Enable, &TForm1::Button_Get_Ser_Num_En_EnableClick);
+    onClick(ui->Button_Get_Firmvare_Version, &TForm1::Button_Get_Firmvare_VersionClick);
+    onClick(ui->Button_Get_Hardvare_Version, &TForm1::Button_Get_Hardvare_VersionClick);
+    onClick(ui->Button_Get_Con_Status, &TForm1::Button_Get_Con_StatusClick);
+    onClick(ui->Button_Get_Device_Count, &TForm1::Button_Get_Device_CountClick);
+    onClick(ui->Button_Set_VID_PID, &TForm1::Button_Set_VID_PIDClick);
+    onClick(ui->Button_Set_Power_Source, &TForm1::Button_Set_Power_SourceClick);
+    onClick(ui->Button_Set_Rem_Wakeup_Enable, &TForm1::Button_Set_Rem_Wakeup_EnableClick);
+    onClick(ui->Button_Set_Current_Requirement, &TForm1::Button_Set_Current_RequirementClick);
+    onClick(ui->Button_Set_Ser_Num_En_Enable, &TForm1::Button_Set_Ser_Num_En_EnableClick);
+}
+
+void TForm1::Button_Get_VID_PIDClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Get_VID_PID, inputs(),
+             outputs(ui->Edit_VID, ui->Edit_PID, ui->Edit_Res_VID_PID));
+}
+
+void TForm1::Button_Get_Power_SourceClick()
+{
+    // This operation gives its status word first.
+    clickRow(wrapper_, &DeviceWrapper::Get_Power_Source, inputs(), outputs(ui->Edit_PS_Status, ui->Edit_PS));
+}
+
+void TForm1::Button_Get_Rem_Wakeup_EnableClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Get_Rem_Wakeup_Enable, inputs(), outputs(ui->Edit_RWE, ui->Edit_RWEret));
+}
+
+void TForm1::Button_Get_Current_RequirementClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Get_Current_Requirement, inputs(), outputs(ui->Edit_Cur_Req, ui->Edit_Unit));
+}
+
+void TForm1::Button_Get_ManufClick()
+{
+    readStringRow<51>(wrapper_, &DeviceWrapper::Get_Manufacturer, ui->Edit_Manufacturer, ui->Edit_Manuf_Res);
+}
+
+void TForm1::Button_Get_DescriptorClick()
+{
+    readStringRow<53>(wrapper_, &DeviceWrapper::Get_Descriptor, ui->Edit_Descriptor, ui->Edit_Desc_Res);
+}
+
+void TForm1::Button_Get_Ser_NumberClick()
+{
+    readStringRow<21>(wrapper_, &DeviceWrapper::Get_Ser_Number, ui->Edit_SerNumber, ui->Edit_SerRet);
+}
+
+void TForm1::Button_Get_Fac_Ser_NumberClick()
+{
+    readStringRow<17>(wrapper_, &DeviceWrapper::Get_Fac_Ser_Number, ui->Edit_Fac_SerNumber, ui->Edit_F_SerNoRet);
+}
+
+void TForm1::Button_Get_Ser_Num_En_EnableClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Get_Ser_Num_En_Enable, inputs(),
+             outputs(ui->Edit_Se_Nu_En_En, ui->Edit_Se_Nu_En_En_Res));
+}
+
+void TForm1::Button_Get_Firmvare_VersionClick()
+{
+    readVersionRow(wrapper_, &DeviceWrapper::Get_Firmware_Version, ui->Edit_Firmware_Version, ui->Edit_Fi_Ver_Res1,
+                   ui->Edit_Fi_Ver_Res2);
+}
+
+void TForm1::Button_Get_Hardvare_VersionClick()
+{
+    readVersionRow(wrapper_, &DeviceWrapper::Get_Hardware_Version, ui->Edit_Hardware_Version, ui->Edit_Ha_Ver_Res1,
+                   ui->Edit_Ha_Ver_Res2);
+}
+
+void TForm1::Button_Get_Con_StatusClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Get_Connection_Status, inputs(),
+             outputs(ui->Edit_Get_Con_Status, ui->Edit_CS_Response));
+}
+
+void TForm1::Button_Get_Device_CountClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Get_Device_Count, inputs(), outputs(ui->Edit_Num_Of_Dev));
+}
+
+void TForm1::Button_Set_VID_PIDClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Set_VID_PID, inputs(ui->Edit_New_VID, ui->Edit_New_PID),
+             outputs(ui->Edit_VIDPID_Result1, ui->Edit_VIDPID_Result2));
+}
+
+void TForm1::Button_Set_Power_SourceClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Set_Power_Source, inputs(ui->Edit_New_PS),
+             outputs(ui->Edit_PSret, ui->Edit_NewPs_Result));
+}
+
+void TForm1::Button_Set_Rem_Wakeup_EnableClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Set_Rem_Wakeup_Enable, inputs(ui->Edit_New_RWE),
+             outputs(ui->Edit_RWEset, ui->Edit_RWE_Res));
+}
+
+void TForm1::Button_Set_Current_RequirementClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Set_Current_Requirement, inputs(ui->Edit_New_Cur),
+             outputs(ui->Edit_New_Curr_Res1, ui->Edit_New_Curr_Res2));
+}
+
+void TForm1::Button_Set_Ser_Num_En_EnableClick()
+{
+    clickRow(wrapper_, &DeviceWrapper::Set_Ser_Num_En_Enable, inputs(ui->Edit_Set_Se_Nu_En_En),
+             outputs(ui->Edit_SNEE_Res1, ui->Edit_SNEE_Res2));
+}

@@ -1,3 +1,89 @@
 #include "DeviceWrapper.h"
 
 #include "OperationFrame.h"
+
+#include <array>
+#include <cstddef>
+
+// I2C transfers carry their bytes as texts, one per byte. The byte buffer is each call's own.
+// A length outside 0 to 1024 is refused with the rejection pair: neither the 1024 texts nor the
+// 1024 bytes may be passed, and the library is never handed a count that would let it do so.
+
+namespace {
+
+constexpr int32_t kMaxTransfer = static_cast<int32_t>(std::tuple_size_v<I2cDataTexts>);
+using ByteBuffer = std::array<uint8_t, kMaxTransfer>;
+
+bool isTransferLength(int32_t count)
+{
+    return count >= 0 && count <= kMaxTransfer;
+}
+
+} // namespace
+
+void DeviceWrapper::Write_I2C_Data(const std::string& address, const I2cDataTexts& data, const std::string& length,
+                                   const std::string& speed, std::string& Response1, std::string& Response2)
+{
+    frame::clear(Response1, Response2);
+    if (!frame::allAccepted(address, length, speed)) {
+        frame::writeRejection(Response1, Response2);
+        return;
+    }
+    const int32_t addressValue = ParseIntText(address);
+    const int32_t count = ParseIntText(length);
+    const int32_t speedValue = ParseIntText(speed);
+    if (!isTransferLength(count)) {
+        frame::writeRejection(Response1, Response2);
+        return;
+    }
+
+    // The byte texts are tested only now, after the other three converted; those past the
+    // length are never looked at.
+    const auto n = static_cast<std::size_t>(count);
+    bool accepted = true;
+    for (std::size_t k = 0; k < n; ++k)
+        accepted = frame::isAccepted(data[k]) && accepted;
+    if (!accepted) {
+        frame::writeRejection(Response1, Response2);
+        return;
+    }
+
+    ByteBuffer bytes{};
+    for (std::size_t k = 0; k < n; ++k)
+        bytes[k] = static_cast<uint8_t>(ParseIntText(data[k])); // low 8 bits: "256" is 0
+    const int32_t result =
+        library_.WriteI2cData(static_cast<uint8_t>(addressValue), bytes.data(), count, speedValue);
+    frame::writeResult(result, Response1, Response2, frame::signStatus);
+}
+
+void DeviceWrapper::Read_I2C_Data(const std::string& address, const std::string& length, const std::string& speed,
+                                  I2cDataTexts& data, std::string& Response1, std::string& Response2)
+{
+    for (std::string& text : data)
+        text.clear();
+    frame::clear(Response1, Response2);
+    if (!frame::allAccepted(address, length, speed)) {
+        frame::writeRejection(Response1, Response2);
+        return;
+    }
+    const int32_t addressValue = ParseIntText(address);
+    const int32_t count = ParseIntText(length);
+    const int32_t speedValue = ParseIntText(speed);
+    if (!isTransferLength(count)) {
+        frame::writeRejection(Response1, Response2);
+        return;
+    }
+
+    ByteBuffer bytes{};
+    const int32_t result = library_.ReadI2cData(addressValue, bytes.data(), count, speedValue);
+    frame::writeResult(result, Response1, Response2, frame::signStatus);
+    if (result < 0)
+        return; // a failed read gives no bytes, not even some
+    for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k)
+        data[k] = std::to_string(bytes[k]);
+}
+
+void DeviceWrapper::Stop_I2C_DataTransfer(std::string& Response1, std::string& Response2)
+{
+    frame::runOut(library_, Response1, Response2, frame::signStatus, &BridgeLibrary::StopI2cDataTransfer);
+}

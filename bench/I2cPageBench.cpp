@@ -1,0 +1,190 @@
+// Timings of the I2C page's work that runs on every use and must stay well under one frame
+// (16 ms): numbering the send grid when the page is shown, filling the receive grid after a
+// 1024-byte read, and converting the 1024 byte texts of a write.
+//
+//   QT_QPA_PLATFORM=offscreen I2cPageBench     (offscreen is the default when unset)
+
+#include "simulator/SimulatedChip.h"
+#include "window/StringGrid.h"
+#include "window/Unit1.h"
+#include "wrapper/DeviceWrapper.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QHeaderView>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The main window over the simulated chip, shown with the I2C page in front, so that the
+// repaint a handler causes is part of the time.
+struct ShownPage
+{
+    SimulatedChip chip;
+    DeviceWrapper wrapper{chip};
+    TForm1 form{wrapper};
+
+    ShownPage()
+    {
+        form.show();
+        auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        pages->setCurrentWidget(form.findChild<QWidget*>(QStringLiteral("TabSheet9")));
+        QApplication::processEvents();
+    }
+    void type(const char* name, const QString& text) const { form.findChild<QLineEdit*>(name)->setText(text); }
+    QString text(const char* name) const { return form.findChild<QLineEdit*>(name)->text(); }
+    StringGrid* grid(const char* name) const { return form.findChild<StringGrid*>(name); }
+};
+
+void TabSheet9ShowNumbersTheSendGrid(benchmark::State& state)
+{
+    ShownPage page;
+    StringGrid* send = page.grid("StringGrid_Sen_i2c_Data");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int r = 1; r < send->gridRowCount(); ++r) // as before the first showing
+            send->setCellText(0, r, QString());
+        state.ResumeTiming();
+        page.form.TabSheet9Show();
+        QApplication::processEvents();
+    }
+    if (send->cellText(0, 1024) != QStringLiteral("1024"))
+        state.SkipWithError("the send grid was not numbered");
+}
+BENCHMARK(TabSheet9ShowNumbersTheSendGrid)->Unit(benchmark::kMillisecond);
+
+// A read of 1024 bytes from the counter at $48 (new values every time) after a read of 4, so
+// the receive grid grows from 5 to 1025 rows each time.
+void ReadOf1024BytesFillsTheReceiveGrid(benchmark::State& state)
+{
+    ShownPage page;
+    page.type("Edit_Ri2c_Addr", QStringLiteral("$48"));
+    page.type("Edit_Rec_Bus_Speed", QStringLiteral("100000"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.type("Edit_Receive_Length", QStringLiteral("4"));
+        page.form.Button_Read_I2C_DataClick();
+        QApplication::processEvents();
+        page.type("Edit_Receive_Length", QStringLiteral("1024"));
+        state.ResumeTiming();
+        page.form.Button_Read_I2C_DataClick();
+        QApplication::processEvents();
+    }
+    if (page.text("Edit_i2C_Re_Res2") != QStringLiteral("OK") ||
+        page.grid("StringGrid_Rec_i2c_Data")->gridRowCount() != 1025)
+        state.SkipWithError("the read did not fill 1024 rows");
+}
+BENCHMARK(ReadOf1024BytesFillsTheReceiveGrid)->Unit(benchmark::kMillisecond);
+
+// The write handler: 1024 cells of the send grid read, converted and sent to the EEPROM.
+void WriteOf1024BytesFromTheSendGrid(benchmark::State& state)
+{
+    ShownPage page;
+    StringGrid* send = page.grid("StringGrid_Sen_i2c_Data");
+    for (int r = 1; r <= 1024; ++r)
+        send->setCellText(1, r, r % 2 ? QString::number(r % 256) : QStringLiteral("$%1").arg(r % 256, 0, 16));
+    page.type("Edit_Wi2c_Addr", QStringLiteral("$50"));
+    page.type("Edit_Transm_Length", QStringLiteral("1024"));
+    page.type("Edit_Tr_Bus_Speed", QStringLiteral("100000"));
+    for (auto _ : state) {
+        page.form.Button_Write_I2C_DataClick();
+        QApplication::processEvents();
+    }
+    if (page.text("Edit_i2C_Wr_Res2") != QStringLiteral("OK"))
+        state.SkipWithError("the write failed");
+}
+BENCHMARK(WriteOf1024BytesFromTheSendGrid)->Unit(benchmark::kMillisecond);
+
+// The operation alone: 1024 byte texts, decimal and hexadecimal, tested, converted and sent.
+void Write_I2C_DataConverts1024Texts(benchmark::State& state)
+{
+    SimulatedChip chip;
+    DeviceWrapper wrapper(chip);
+    auto data = std::make_unique<I2cDataTexts>();
+    for (std::size_t k = 0; k < data->size(); ++k)
+        (*data)[k] = k % 2 ? std::to_string(k) : "$" + std::to_string(k % 100);
+    std::string Response1, Response2;
+    for (auto _ : state) {
+        wrapper.Write_I2C_Data("$50", *data, "1024", "100000", Response1, Response2);
+        benchmark::DoNotOptimize(Response1);
+    }
+    if (Response2 != "OK")
+        state.SkipWithError("the write failed");
+}
+BENCHMARK(Write_I2C_DataConverts1024Texts)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+// SCRATCH
+namespace {
+void ScratchGrow(benchmark::State& state)
+{
+    ShownPage page;
+    StringGrid* g = page.grid("StringGrid_Rec_i2c_Data");
+    for (auto _ : state) {
+        state.PauseTiming();
+        g->setGridRowCount(5);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        g->setGridRowCount(1025);
+    }
+}
+BENCHMARK(ScratchGrow)->Unit(benchmark::kMillisecond);
+void ScratchTexts(benchmark::State& state)
+{
+    ShownPage page;
+    StringGrid* g = page.grid("StringGrid_Rec_i2c_Data");
+    g->setGridRowCount(1025);
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        for (int r = 1; r <= 1024; ++r) {
+            g->setCellText(0, r, QString::number(r + i));
+            g->setCellText(1, r, QString::number(r + i));
+        }
+    }
+}
+BENCHMARK(ScratchTexts)->Unit(benchmark::kMillisecond);
+void ScratchTextsCol1(benchmark::State& state)
+{
+    ShownPage page;
+    StringGrid* g = page.grid("StringGrid_Rec_i2c_Data");
+    g->setGridRowCount(1025);
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        for (int r = 1; r <= 1024; ++r) {
+            g->setCellText(1, r, QString::number(r + i));
+        }
+    }
+}
+BENCHMARK(ScratchTextsCol1)->Unit(benchmark::kMillisecond);
+void ScratchPaint(benchmark::State& state)
+{
+    ShownPage page;
+    StringGrid* g = page.grid("StringGrid_Rec_i2c_Data");
+    g->setGridRowCount(1025);
+    for (auto _ : state) {
+        g->viewport()->update();
+        g->verticalHeader()->viewport()->update();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(ScratchPaint)->Unit(benchmark::kMillisecond);
+}

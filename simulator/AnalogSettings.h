@@ -1,0 +1,98 @@
+#pragma once
+
+// The simulated chip's analog settings and power-up pin values.
+//
+// The DAC reference, the DAC value and the ADC reference exist twice, as on the chip: the
+// power-up settings (flash, selector 0), which a reset copies into the current settings, and
+// the current settings (SRAM, selector 1), which are in effect now. The getters read the
+// current settings. The five initial pin values are power-up settings only.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace analog {
+
+// Reference codes of the DAC and the ADC.
+inline constexpr int32_t kReferenceVdd = 0;
+inline constexpr int32_t kReference1024mV = 1;
+inline constexpr int32_t kReference2048mV = 2;
+inline constexpr int32_t kReference4096mV = 3;
+inline constexpr int32_t kMaxReferenceCode = kReference4096mV;
+
+inline constexpr int32_t kMaxDacValue = 31; // the DAC has 5 bits
+
+// The selector ("which") of the setters.
+inline constexpr int32_t kPowerUpSettings = 0;
+inline constexpr int32_t kCurrentSettings = 1;
+
+// The full-scale voltage of a reference code in millivolts, given the supply voltage;
+// -1 for a code that names no reference.
+constexpr int32_t referenceMillivolts(int32_t code, int32_t vddMillivolts)
+{
+    switch (code) {
+    case kReferenceVdd:
+        return vddMillivolts;
+    case kReference1024mV:
+        return 1024;
+    case kReference2048mV:
+        return 2048;
+    case kReference4096mV:
+        return 4096;
+    default:
+        return -1;
+    }
+}
+
+// The pin functions whose level at power-up is a setting of its own.
+enum class InitialPin : std::size_t
+{
+    LedUartTx,
+    LedUartRx,
+    LedI2c,
+    Sspnd,
+    Usbcfg,
+};
+inline constexpr std::size_t kInitialPinCount = 5;
+
+// An initial pin value is a logic level: 0 low, 1 high.
+inline constexpr int32_t kMaxInitialPinValue = 1;
+
+} // namespace analog
+
+struct AnalogSettings
+{
+    // One set of the settings that exist in flash and in SRAM.
+    struct Set
+    {
+        int32_t dacReference = analog::kReferenceVdd;
+        int32_t dacValue = 0;
+        int32_t adcReference = analog::kReferenceVdd;
+
+        friend bool operator==(const Set&, const Set&) = default;
+    };
+
+    Set powerUp; // selector 0, restored by a reset
+    Set current; // selector 1, in effect now
+
+    // Low at power-up, by InitialPin.
+    std::array<int32_t, analog::kInitialPinCount> initialPinValues{};
+
+    // The set a selector names, nullptr for any selector but 0 and 1.
+    Set* select(int32_t which)
+    {
+        switch (which) {
+        case analog::kPowerUpSettings:
+            return &powerUp;
+        case analog::kCurrentSettings:
+            return &current;
+        default:
+            return nullptr;
+        }
+    }
+
+    int32_t& initialPinValue(analog::InitialPin pin) { return initialPinValues[static_cast<std::size_t>(pin)]; }
+
+    // What a reset does to these settings.
+    void restorePowerUp() { current = powerUp; }
+};

@@ -1,0 +1,134 @@
+#pragma once
+
+// What the simulated chip's pins see from outside, and the interrupt state it keeps.
+//
+// The signals on the pins are pure functions of the time since the chip started, so that the
+// same time always gives the same reading:
+//   - each ADC channel sees a slow triangle wave between 0 V and Vdd (3.3 V), channel 1 with a
+//     period of 8 s, channel 2 of 12 s, channel 3 of 16 s; channel 1 starts at 0 V, channel 2 a
+//     quarter period on (half of Vdd, rising), channel 3 half a period on (at Vdd);
+//   - each GP pin sees a square wave that starts high and changes every 1 s (GP0), 1.5 s (GP1),
+//     2 s (GP2) or 2.5 s (GP3). A GPIO input reads it; the interrupt pin (GP1) reacts to its
+//     edges.
+
+#include "PinSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace device {
+
+using Elapsed = std::chrono::milliseconds; // time since the chip started
+
+inline constexpr int32_t kVddMillivolts = 3300;
+inline constexpr std::size_t kAdcChannelCount = 3;
+inline constexpr uint16_t kMaxAdcReading = 1023; // 10 bits
+
+// The pin and designation of each ADC channel: GP1, GP2, GP3, each with designation code 2.
+inline constexpr std::array<std::size_t, kAdcChannelCount> kAdcPins{1, 2, 3};
+inline constexpr uint8_t kAdcDesignation = 2;
+
+// The interrupt-on-change function: GP1 with designation code 4.
+inline constexpr std::size_t kInterruptPin = 1;
+inline constexpr uint8_t kInterruptDesignation = 4;
+
+// Interrupt pin modes beside "off" (0).
+inline constexpr int32_t kRisingEdge = 1;
+inline constexpr int32_t kFallingEdge = 2;
+inline constexpr int32_t kBothEdges = 3;
+
+inline constexpr std::array<int64_t, kAdcChannelCount> kAdcPeriodsMs{8000, 12000, 16000};
+inline constexpr std::array<int64_t, pins::kPinCount> kLevelHalfPeriodsMs{1000, 1500, 2000, 2500};
+
+// The voltage on an ADC channel's pin (0 = channel 1) at a time, in millivolts.
+constexpr int32_t adcInputMillivolts(std::size_t channel, Elapsed time)
+{
+    const int64_t period = kAdcPeriodsMs[channel];
+    const int64_t half = period / 2;
+    const int64_t phase = period * static_cast<int64_t>(channel) / 4;
+    int64_t position = (time.count() + phase) % period;
+    if (position < 0)
+        position += period;
+    const int64_t rising = position < half ? position : period - position; // 0 up to half and down again
+    return static_cast<int32_t>(kVddMillivolts * rising / half);
+}
+
+// A 10-bit conversion: the input as a fraction of the reference, 1024 steps, at most 1023.
+constexpr uint16_t adcReading(int32_t inputMillivolts, int32_t referenceMillivolts)
+{
+    if (inputMillivolts <= 0 || referenceMillivolts <= 0)
+        return 0;
+    const int64_t steps = int64_t{inputMillivolts} * (kMaxAdcReading + 1) / referenceMillivolts;
+    return static_cast<uint16_t>(std::min<int64_t>(steps, kMaxAdcReading));
+}
+
+// The level seen on a GP pin from outside at a time: 1 (high) or 0 (low).
+constexpr uint8_t externalLevel(std::size_t pin, Elapsed time)
+{
+    const int64_t changes = time.count() / kLevelHalfPeriodsMs[pin];
+    return changes % 2 == 0 ? pins::kHigh : pins::kLow;
+}
+
+// Whether the level on a pin has an edge that an interrupt pin mode reacts to after `from`, up
+// to and including `to`. The level changes at every multiple k of the half period: rising for
+// an even k (low to high), falling for an odd one.
+constexpr bool edgeBetween(std::size_t pin, int32_t mode, Elapsed from, Elapsed to)
+{
+    if (to <= from)
+        return false;
+    const int64_t halfPeriod = kLevelHalfPeriodsMs[pin];
+    const int64_t first = from.count() / halfPeriod + 1; // first change after `from`
+    const int64_t last = to.count() / halfPeriod;        // last change up to `to`
+    if (last < first)
+        return false;
+    const bool rising = first % 2 == 0 || last > first;
+    const bool falling = first % 2 != 0 || last > first;
+    switch (mode) {
+    case kRisingEdge:
+        return rising;
+    case kFallingEdge:
+        return falling;
+    case kBothEdges:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace device
+
+// The interrupt state: set when the interrupt pin sees an edge of the kind its mode names,
+// cleared on request and by a reset. The chip looks at the pin whenever one of its device
+// actions is called, taking the pin configuration it finds then to have held since the look
+// before.
+struct DeviceState
+{
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    device::Elapsed lastLook{0};
+    bool interruptPending = false;
+
+    device::Elapsed elapsed() const
+    {
+        return std::chrono::duration_cast<device::Elapsed>(std::chrono::steady_clock::now() - started);
+    }
+
+    // Catches the edges since the last look, when the current settings make GP1 the interrupt pin.
+    void watchInterruptPin(const PinSettings::Set& current, device::Elapsed now)
+    {
+        if (current.designations[device::kInterruptPin] == device::kInterruptDesignation &&
+            device::edgeBetween(device::kInterruptPin, current.interruptMode, lastLook, now))
+            interruptPending = true;
+        lastLook = std::max(lastLook, now);
+    }
+
+    // Clears the interrupt state; true when an interrupt was pending.
+    bool clearInterrupt()
+    {
+        const bool wasPending = interruptPending;
+        interruptPending = false;
+        return wasPending;
+    }
+};

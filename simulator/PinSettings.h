@@ -1,0 +1,87 @@
+#pragma once
+
+// The simulated chip's pin settings: the function of each GP pin with its direction and output
+// latch, the interrupt pin's mode and the clock output's divider and duty cycle.
+//
+// They exist twice, as on the chip: the power-up settings (flash, selector 0), which the chip
+// starts with and a reset copies into the current settings, and the current settings (SRAM,
+// selector 1), which are what the pins do now. Writing the current settings takes effect at
+// once; writing the power-up settings changes only what the next reset restores.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace pins {
+
+inline constexpr std::size_t kPinCount = 4; // GP0 to GP3
+
+// The selector ("which") of every pin function.
+inline constexpr int32_t kPowerUpSettings = 0;
+inline constexpr int32_t kCurrentSettings = 1;
+
+// Designation code 0 makes a pin a GPIO on every pin; the others name the pin's own functions:
+//   GP0: 1 SSPND, 2 LED_URX
+//   GP1: 1 CLK_OUT, 2 ADC1, 3 LED_UTX, 4 IOC (interrupt on change)
+//   GP2: 1 USBCFG, 2 ADC2, 3 DAC1
+//   GP3: 1 LED_I2C, 2 ADC3, 3 DAC2
+inline constexpr uint8_t kGpio = 0;
+inline constexpr std::array<uint8_t, kPinCount> kDesignationCount{3, 5, 4, 4}; // codes 0 to count - 1
+
+constexpr bool hasDesignation(std::size_t pin, uint8_t code)
+{
+    return pin < kPinCount && code < kDesignationCount[pin];
+}
+
+// Directions, and the levels of an output latch.
+inline constexpr uint8_t kOutput = 0;
+inline constexpr uint8_t kInput = 1;
+inline constexpr uint8_t kLow = 0;
+inline constexpr uint8_t kHigh = 1;
+
+// Interrupt pin modes: 0 off, 1 rising edge, 2 falling edge, 3 both edges.
+inline constexpr int32_t kInterruptOff = 0;
+inline constexpr int32_t kMaxInterruptMode = 3;
+
+// The clock output runs at 48 MHz divided by 2 to the power of the divider code (1: 24 MHz ...
+// 7: 375 kHz); its duty cycle code counts quarters (0: 0 %, 1: 25 %, 2: 50 %, 3: 75 %).
+inline constexpr int32_t kMinClockDivider = 1;
+inline constexpr int32_t kMaxClockDivider = 7;
+inline constexpr int32_t kMaxDutyCycle = 3;
+
+} // namespace pins
+
+struct PinSettings
+{
+    // One set of settings, as held in flash and in SRAM. Index 0 of each array is GP0.
+    struct Set
+    {
+        std::array<uint8_t, pins::kPinCount> designations{pins::kGpio, pins::kGpio, pins::kGpio, pins::kGpio};
+        std::array<uint8_t, pins::kPinCount> directions{pins::kInput, pins::kInput, pins::kInput, pins::kInput};
+        std::array<uint8_t, pins::kPinCount> latches{pins::kLow, pins::kLow, pins::kLow, pins::kLow};
+        int32_t interruptMode = pins::kInterruptOff;
+        int32_t clockDivider = 2;   // 12 MHz
+        int32_t clockDutyCycle = 2; // 50 %
+
+        friend bool operator==(const Set&, const Set&) = default;
+    };
+
+    Set powerUp; // selector 0, restored by a reset
+    Set current; // selector 1, in effect now
+
+    // The set a selector names, nullptr for any selector but 0 and 1.
+    Set* select(int32_t which)
+    {
+        switch (which) {
+        case pins::kPowerUpSettings:
+            return &powerUp;
+        case pins::kCurrentSettings:
+            return &current;
+        default:
+            return nullptr;
+        }
+    }
+
+    // What a reset does to these settings.
+    void restorePowerUp() { current = powerUp; }
+};

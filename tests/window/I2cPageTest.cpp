@@ -1,0 +1,402 @@
+// The I2C Operations page: its controls and focus order, the two grids, the read and write
+// handlers with their own length handling, the stop button, and a round trip through the
+// simulated chip's EEPROM.
+
+#include "simulator/SimulatedChip.h"
+#include "support/WindowTestSupport.h"
+#include "window/StringGrid.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+const char* const kReceiveGrid = "StringGrid_Rec_i2c_Data";
+const char* const kSendGrid = "StringGrid_Sen_i2c_Data";
+
+struct I2cPage : FormFixture
+{
+    StringGrid* grid(const char* name) const { return control<StringGrid>(name); }
+    void showPage() const { control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet9")); }
+    void leavePage() const { control<QTabWidget>("PageControl1")->setCurrentIndex(0); }
+
+    void read(const QString& length)
+    {
+        type("Edit_Ri2c_Addr", "$50");
+        type("Edit_Receive_Length", length);
+        type("Edit_Rec_Bus_Speed", "100000");
+        click("Button_Read_I2C_Data");
+    }
+    // The library's read fills byte k with first + k.
+    void readBytesFrom(uint8_t first)
+    {
+        library.ReadI2cDataHook = [first](int32_t, uint8_t* bytes, int32_t count, int32_t) {
+            for (int32_t k = 0; k < count; ++k)
+                bytes[k] = static_cast<uint8_t>(first + k);
+            return 0;
+        };
+    }
+    void write(const QString& length)
+    {
+        type("Edit_Wi2c_Addr", "$50");
+        type("Edit_Transm_Length", length);
+        type("Edit_Tr_Bus_Speed", "100000");
+        click("Button_Write_I2C_Data");
+    }
+    QStringList column(const char* name, int col) const
+    {
+        QStringList texts;
+        for (int r = 0; r < grid(name)->gridRowCount(); ++r)
+            texts << grid(name)->cellText(col, r);
+        return texts;
+    }
+    QStringList results(const char* first, const char* second) const { return {text(first), text(second)}; }
+};
+
+QStringList numbered(int n)
+{
+    QStringList texts{""};
+    for (int r = 1; r <= n; ++r)
+        texts << QString::number(r);
+    return texts;
+}
+
+} // namespace
+
+class I2cPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyControlAtItsPlace()
+    {
+        I2cPage f;
+        QCOMPARE(f.control<QGroupBox>("GroupBox14")->title(), QString("READ / GET"));
+        QCOMPARE(f.control("GroupBox14")->geometry(), QRect(8, 8, 513, 433));
+        QCOMPARE(f.control<QGroupBox>("GroupBox15")->title(), QString("WRITE / SET"));
+        QCOMPARE(f.control("GroupBox15")->geometry(), QRect(528, 8, 529, 425));
+        struct Control
+        {
+            const char* name;
+            const char* text; // nullptr for the grids
+            QRect geometry;
+            bool input;
+        };
+        const Control controls[] = {
+            {"Label34", "Eingaben (grüne Felder)", {120, 16, 137, 13}, false},
+            {"Label56", "Response 2", {296, 16, 68, 13}, false},
+            {"Label57", "Response 1", {429, 16, 68, 13}, false},
+            {"Button_Read_I2C_Data", "Read_I2C_Data", {8, 40, 105, 25}, false},
+            {"Edit_Ri2c_Addr", "Ri2c_Addr", {120, 40, 121, 21}, true},
+            {"Edit_Receive_Length", "Receive_Length", {248, 40, 121, 21}, true},
+            {"Edit_Rec_Bus_Speed", "Rec_Bus_Speed", {376, 40, 121, 21}, true},
+            {"Edit_i2C_Re_Res2", "i2C_Re_Res2", {248, 72, 121, 21}, false},
+            {"Edit_i2C_Re_Res1", "i2C_Re_Res1", {376, 72, 121, 21}, false},
+            {"Label62", "I2C Received Data", {8, 80, 109, 13}, false},
+            {kReceiveGrid, nullptr, {8, 96, 169, 281}, false},
+            {"Label60", "Eingaben (grüne Felder)", {136, 16, 137, 13}, false},
+            {"Label59", "Response 2", {312, 16, 68, 13}, false},
+            {"Label58", "Response 1", {445, 16, 68, 13}, false},
+            {"Button_Write_I2C_Data", "Write_I2C_Data", {8, 40, 121, 25}, false},
+            {"Edit_Wi2c_Addr", "Wi2c_Addr", {136, 40, 121, 21}, true},
+            {"Edit_Transm_Length", "Transm_Length", {264, 40, 121, 21}, true},
+            {"Edit_Tr_Bus_Speed", "Tr_Bus_Speed", {392, 40, 121, 21}, true},
+            {"Edit_i2C_Wr_Res2", "i2C_Wr_Res2", {264, 72, 121, 21}, false},
+            {"Edit_i2C_Wr_Res1", "i2C_Wr_Res1", {392, 72, 121, 21}, false},
+            {"Label61", "I2C Data Input:", {16, 80, 88, 13}, false},
+            {kSendGrid, nullptr, {8, 96, 161, 281}, false},
+            {"Button_Stop_I2C_DataTransfer", "Stop_I2C_DataTransfer", {8, 384, 161, 25}, false},
+            {"Edit_Stop_Res2", "Stop_Res2", {264, 384, 121, 21}, false},
+            {"Edit_Stop_Res1", "Stop_Res1", {392, 384, 121, 21}, false},
+        };
+        for (const Control& c : controls) {
+            QWidget* widget = f.control(c.name);
+            QVERIFY2(widget->geometry() == c.geometry, c.name);
+            const bool inReadBox = widget->parentWidget() == f.control("GroupBox14");
+            QVERIFY2(inReadBox != (widget->parentWidget() == f.control("GroupBox15")), c.name);
+            if (!c.text)
+                continue;
+            QString shown;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                shown = label->text();
+            else if (auto* button = qobject_cast<QPushButton*>(widget))
+                shown = button->text();
+            else
+                shown = f.text(c.name);
+            QVERIFY2(shown == QString::fromUtf8(c.text), c.name);
+            if (qobject_cast<QLineEdit*>(widget))
+                QVERIFY2(widget->isEnabled() == c.input, c.name);
+        }
+    }
+
+    void focusGoesThroughReadThenWrite()
+    {
+        I2cPage f;
+        const QStringList order{"Button_Read_I2C_Data",    "Edit_Ri2c_Addr",        "Edit_Receive_Length",
+                                "Edit_Rec_Bus_Speed",      kReceiveGrid,            "Button_Write_I2C_Data",
+                                "Edit_Wi2c_Addr",          "Edit_Transm_Length",    "Edit_Tr_Bus_Speed",
+                                kSendGrid,                 "Button_Stop_I2C_DataTransfer"};
+        const std::set<QString> names(order.begin(), order.end());
+        QStringList seen;
+        QWidget* widget = f.control(order.front().toLatin1());
+        for (int steps = 0; seen.size() < order.size() && steps < 10000; ++steps, widget = widget->nextInFocusChain())
+            if (names.count(widget->objectName()) && !seen.contains(widget->objectName()))
+                seen << widget->objectName();
+        QCOMPARE(seen, order);
+    }
+
+    void gridsBeforeAndAfterThePageIsShown()
+    {
+        I2cPage f;
+        StringGrid* send = f.grid(kSendGrid);
+        StringGrid* receive = f.grid(kReceiveGrid);
+        QCOMPARE(send->gridRowCount(), 1025);
+        QCOMPARE(receive->gridRowCount(), 5);
+        QCOMPARE(f.column(kReceiveGrid, 0), QStringList(5, ""));
+        QCOMPARE(f.column(kSendGrid, 0), QStringList(1025, "")); // not numbered until shown
+        QCOMPARE(f.column(kSendGrid, 1), QStringList(1025, ""));
+
+        f.showPage();
+        QCOMPARE(f.column(kSendGrid, 0), numbered(1024));
+        QCOMPARE(f.column(kSendGrid, 1), QStringList(1025, ""));
+        QCOMPARE(f.column(kReceiveGrid, 0), QStringList(5, ""));
+        QVERIFY(f.library.untouched());
+
+        for (StringGrid* grid : {send, receive}) {
+            QCOMPARE(grid->verticalHeader()->sectionSize(0), 24);
+            QCOMPARE(grid->horizontalHeader()->height(), 24);
+        }
+        QVERIFY(send->item(0, 0)->flags() & Qt::ItemIsEditable);
+        QVERIFY(send->editTriggers() != QAbstractItemView::NoEditTriggers);
+        QVERIFY(!(receive->item(0, 0)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(receive->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(send->palette().color(QPalette::Base), QColor(0x80FF80));
+        QVERIFY(receive->palette().color(QPalette::Base) != QColor(0x80FF80));
+    }
+
+    void typedCellsSurviveAPageChange()
+    {
+        I2cPage f;
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        f.showPage();
+        StringGrid* send = f.grid(kSendGrid);
+        send->setFocus();
+        send->setCurrentCell(2, 0); // grid row 3
+        QApplication::processEvents(); // the view lays out its rows
+        QTest::keyClick(send, Qt::Key_4);
+        auto* editor = send->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_2);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the editor hands its text over
+        QCOMPARE(send->cellText(1, 3), QString("42"));
+        QTest::keyClick(send, Qt::Key_Tab); // on to the next cell, not out of the grid
+        QCOMPARE(send->currentRow(), 3);
+        QCOMPARE(QApplication::focusWidget(), send);
+
+        send->setCellText(0, 3, "x");
+        f.leavePage();
+        f.showPage();
+        QCOMPARE(send->cellText(1, 3), QString("42"));
+        QCOMPARE(f.column(kSendGrid, 0), numbered(1024));
+    }
+
+    void readOfFourShowsTheBytesUnderTheirNumbers()
+    {
+        I2cPage f;
+        f.readBytesFrom(254);
+        f.read("4");
+        QCOMPARE(f.library.calls, std::vector<std::string>{"ReadI2cData(80,*,4,100000)"});
+        QCOMPARE(f.grid(kReceiveGrid)->gridRowCount(), 5);
+        QCOMPARE(f.column(kReceiveGrid, 0), numbered(4));
+        QCOMPARE(f.column(kReceiveGrid, 1), (QStringList{"", "254", "255", "0", "1"}));
+        QCOMPARE(f.results("Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2"), (QStringList{"0", "OK"}));
+    }
+
+    void readOfZeroLeavesOnlyTheHeaderRow()
+    {
+        I2cPage f;
+        f.read("0");
+        QCOMPARE(f.library.calls, std::vector<std::string>{"ReadI2cData(80,*,0,100000)"});
+        QCOMPARE(f.grid(kReceiveGrid)->gridRowCount(), 1);
+        QCOMPARE(f.results("Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2"), (QStringList{"0", "OK"}));
+    }
+
+    void readOfTwoAfterTenHoldsOnlyTheNewValues()
+    {
+        I2cPage f;
+        f.readBytesFrom(100);
+        f.read("10");
+        QCOMPARE(f.grid(kReceiveGrid)->gridRowCount(), 11);
+        f.readBytesFrom(7);
+        f.read("2");
+        QCOMPARE(f.grid(kReceiveGrid)->gridRowCount(), 3);
+        QCOMPARE(f.column(kReceiveGrid, 0), numbered(2));
+        QCOMPARE(f.column(kReceiveGrid, 1), (QStringList{"", "7", "8"}));
+    }
+
+    void failedReadNumbersTheRowsWithoutValues()
+    {
+        I2cPage f;
+        f.readBytesFrom(1);
+        f.read("3");
+        f.library.ReadI2cDataHook = [](int32_t, uint8_t* bytes, int32_t, int32_t) {
+            bytes[0] = 99;
+            return -5;
+        };
+        f.read("4");
+        QCOMPARE(f.column(kReceiveGrid, 0), numbered(4));
+        QCOMPARE(f.column(kReceiveGrid, 1), QStringList(5, ""));
+        QCOMPARE(f.results("Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2"), (QStringList{"-5", "FAIL"}));
+    }
+
+    void untouchedReceiveLengthDoesNothingAtAll()
+    {
+        I2cPage f;
+        f.type("Edit_Ri2c_Addr", "$50");
+        f.type("Edit_Rec_Bus_Speed", "100000");
+        for (const char* length : {"Receive_Length", "-1", " 4"}) {
+            f.type("Edit_Receive_Length", length);
+            f.click("Button_Read_I2C_Data");
+        }
+        QVERIFY(f.library.untouched());
+        QCOMPARE(f.grid(kReceiveGrid)->gridRowCount(), 5);
+        QCOMPARE(f.results("Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2"), (QStringList{"i2C_Re_Res1", "i2C_Re_Res2"}));
+    }
+
+    void readLengthsOutside0To1024AreRefused()
+    {
+        I2cPage f;
+        f.readBytesFrom(1);
+        f.read("3");
+        f.library.calls.clear();
+
+        f.read("1025"); // the grid stays as it was
+        QCOMPARE(f.column(kReceiveGrid, 0), numbered(3));
+        QCOMPARE(f.column(kReceiveGrid, 1), (QStringList{"", "1", "2", "3"}));
+        QCOMPARE(f.results("Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2"), (QStringList{"-66", "NoHEX"}));
+
+        f.type("Edit_i2C_Re_Res1", "");
+        f.read("$FFFFFFFF"); // a negative length shrinks the grid to its header row
+        QCOMPARE(f.grid(kReceiveGrid)->gridRowCount(), 1);
+        QCOMPARE(f.results("Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2"), (QStringList{"-66", "NoHEX"}));
+        QVERIFY(f.library.untouched());
+    }
+
+    void readConversionErrorsStopBeforeOrAfterSizingTheGrid()
+    {
+        I2cPage f;
+        f.readBytesFrom(1);
+        f.read("2");
+        f.library.calls.clear();
+
+        // In the length: nothing changes.
+        ErrorBoxSeen seen = closingErrorBox([&] { f.read("1A"); });
+        QCOMPARE(seen.text, QString("'1A' is not a valid integer value."));
+        QCOMPARE(f.column(kReceiveGrid, 1), (QStringList{"", "1", "2"}));
+
+        // In the address: the grid already has its new rows, emptied; the result fields keep theirs.
+        f.type("Edit_Ri2c_Addr", "FF");
+        f.type("Edit_Receive_Length", "3");
+        seen = closingErrorBox([&] { f.click("Button_Read_I2C_Data"); });
+        QCOMPARE(seen.text, QString("'FF' is not a valid integer value."));
+        QCOMPARE(f.column(kReceiveGrid, 0), QStringList(4, ""));
+        QCOMPARE(f.column(kReceiveGrid, 1), QStringList(4, ""));
+        QCOMPARE(f.results("Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2"), (QStringList{"0", "OK"}));
+        QVERIFY(f.library.untouched());
+    }
+
+    void writeSendsOnlyTheFirstNRows()
+    {
+        I2cPage f;
+        StringGrid* send = f.grid(kSendGrid);
+        send->setCellText(1, 1, "1");
+        send->setCellText(1, 2, "$10");
+        send->setCellText(1, 3, "not sent");
+        std::vector<uint8_t> sent;
+        f.library.WriteI2cDataHook = [&](uint8_t, const uint8_t* bytes, int32_t count, int32_t) {
+            sent.assign(bytes, bytes + count);
+            return 2;
+        };
+        f.write("2");
+        QCOMPARE(f.library.calls, std::vector<std::string>{"WriteI2cData(80,*,2,100000)"});
+        QCOMPARE(sent, (std::vector<uint8_t>{1, 16}));
+        QCOMPARE(f.results("Edit_i2C_Wr_Res1", "Edit_i2C_Wr_Res2"), (QStringList{"2", "OK"}));
+        QCOMPARE(send->cellText(1, 3), QString("not sent")); // a write changes no cell
+    }
+
+    void writeRejections()
+    {
+        I2cPage f;
+        StringGrid* send = f.grid(kSendGrid);
+        send->setCellText(1, 1, "1");
+        for (const char* length : {"2", "Transm_Length", "1025", "$FFFFFFFF"}) {
+            f.type("Edit_i2C_Wr_Res1", "");
+            f.write(length);
+            QVERIFY2(f.results("Edit_i2C_Wr_Res1", "Edit_i2C_Wr_Res2") == (QStringList{"-66", "NoHEX"}), length);
+        }
+        QVERIFY(f.library.untouched());
+
+        const ErrorBoxSeen seen = closingErrorBox([&] { f.write("1A"); });
+        QCOMPARE(seen.text, QString("'1A' is not a valid integer value."));
+        QVERIFY(f.library.untouched());
+    }
+
+    void stopShowsItsResult()
+    {
+        I2cPage f;
+        f.library.results["StopI2cDataTransfer"] = -1;
+        f.click("Button_Stop_I2C_DataTransfer");
+        QCOMPARE(f.library.calls, std::vector<std::string>{"StopI2cDataTransfer()"});
+        QCOMPARE(f.results("Edit_Stop_Res1", "Edit_Stop_Res2"), (QStringList{"-1", "FAIL"}));
+    }
+
+    void bytesWrittenToTheSimulatedEepromReadBack()
+    {
+        SimulatedChip chip;
+        DeviceWrapper wrapper(chip);
+        TForm1 form(wrapper);
+        auto set = [&](const char* name, const QString& text) {
+            form.findChild<QLineEdit*>(name)->setText(text);
+        };
+        auto shown = [&](const char* name) { return form.findChild<QLineEdit*>(name)->text(); };
+        auto* send = form.findChild<StringGrid*>(kSendGrid);
+        auto* receive = form.findChild<StringGrid*>(kReceiveGrid);
+
+        // The first byte sets the EEPROM's address pointer, the others are stored from there.
+        const QStringList bytes{"$10", "1", "$FF", "256"};
+        for (int r = 1; r <= bytes.size(); ++r)
+            send->setCellText(1, r, bytes[r - 1]);
+        set("Edit_Wi2c_Addr", "$50");
+        set("Edit_Tr_Bus_Speed", "100000");
+        set("Edit_Transm_Length", "4");
+        form.findChild<QPushButton*>("Button_Write_I2C_Data")->click();
+        QCOMPARE(shown("Edit_i2C_Wr_Res2"), QString("OK"));
+        set("Edit_Transm_Length", "1"); // back to $10
+        form.findChild<QPushButton*>("Button_Write_I2C_Data")->click();
+        QCOMPARE(shown("Edit_i2C_Wr_Res2"), QString("OK"));
+
+        set("Edit_Ri2c_Addr", "80");
+        set("Edit_Rec_Bus_Speed", "100000");
+        set("Edit_Receive_Length", "4");
+        form.findChild<QPushButton*>("Button_Read_I2C_Data")->click();
+        QCOMPARE(shown("Edit_i2C_Re_Res1"), QString("0"));
+        QCOMPARE(shown("Edit_i2C_Re_Res2"), QString("OK"));
+        const QStringList expected{"1", "255", "0", "255"}; // the last cell was never written
+        for (int r = 1; r <= 4; ++r)
+            QCOMPARE(receive->cellText(1, r), expected[r - 1]);
+
+        set("Edit_Ri2c_Addr", "$A0"); // the 8-bit form of the address is refused
+        form.findChild<QPushButton*>("Button_Read_I2C_Data")->click();
+        QCOMPARE(shown("Edit_i2C_Re_Res2"), QString("FAIL"));
+    }
+};
+
+QTEST_MAIN(I2cPageTest)
+#include "I2cPageTest.moc"

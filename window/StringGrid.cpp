@@ -1,0 +1,99 @@
+#include "StringGrid.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFixedColumnWidth = 64;
+
+} // namespace
+
+StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
+{
+    setColumnCount(kColumnCount - 1);
+    // Header sections without an item show their number; the fixed cells start empty instead.
+    setHorizontalHeaderItem(0, new QTableWidgetItem);
+
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(kRowHeight);
+    rows->setDefaultSectionSize(kRowHeight);
+    rows->setFixedWidth(kFixedColumnWidth);
+    rows->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    QHeaderView* columns = horizontalHeader();
+    columns->setFixedHeight(kRowHeight);
+    columns->setStretchLastSection(true);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    setShowGrid(true);
+    setTabKeyNavigation(true);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditableCells(false);
+}
+
+QString StringGrid::cellText(int col, int row) const
+{
+    if (col < 0 || col >= kColumnCount || row < 0 || row >= gridRowCount())
+        return {};
+    if (row == 0)
+        return col == 0 ? cornerText_ : horizontalHeaderItem(0)->text();
+    const QTableWidgetItem* cell = col == 0 ? verticalHeaderItem(row - 1) : item(row - 1, 0);
+    return cell ? cell->text() : QString();
+}
+
+void StringGrid::setCellText(int col, int row, const QString& text)
+{
+    if (col < 0 || col >= kColumnCount || row < 0 || row >= gridRowCount())
+        return;
+    if (row == 0 && col == 0) {
+        cornerText_ = text;
+        return;
+    }
+    QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(0) : col == 0 ? verticalHeaderItem(row - 1) : item(row - 1, 0);
+    cell->setText(text);
+}
+
+void StringGrid::setGridRowCount(int count)
+{
+    const int oldRows = rowCount();
+    const int newRows = std::max(count, 1) - 1;
+    if (newRows == oldRows)
+        return;
+    setUpdatesEnabled(false);
+    setRowCount(newRows);
+    for (int r = oldRows; r < newRows; ++r) {
+        setVerticalHeaderItem(r, new QTableWidgetItem);
+        setItem(r, 0, newCellItem());
+    }
+    setUpdatesEnabled(true);
+}
+
+void StringGrid::setEditableCells(bool editable)
+{
+    editableCells_ = editable;
+    // Typing, F2, a double click or a click on the current cell start editing; moving does not.
+    setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                             : QAbstractItemView::NoEditTriggers);
+    const Qt::ItemFlags flags = cellFlags();
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* cell = item(r, 0))
+            cell->setFlags(flags);
+}
+
+Qt::ItemFlags StringGrid::cellFlags() const
+{
+    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return editableCells_ ? flags | Qt::ItemIsEditable : flags;
+}
+
+QTableWidgetItem* StringGrid::newCellItem() const
+{
+    auto* cell = new QTableWidgetItem;
+    cell->setFlags(cellFlags());
+    return cell;
+}

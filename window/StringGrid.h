@@ -1,0 +1,45 @@
+#pragma once
+
+// A two-column string grid with one fixed header row and one fixed first column, addressed by
+// column and row counting those fixed ones: cell (0, r) is the fixed cell of row r, cell (1, 0)
+// the fixed cell of column 1, and cells (1, 1) onwards hold the texts. The fixed row and column
+// are the table's headers, so they stay in view while the cells scroll, and the user cannot
+// edit them. Rows are 24 pixels high; Tab moves from cell to cell.
+//
+// Every cell has its item from the moment its row exists, so filling a grid only changes texts.
+
+#include <QString>
+#include <QTableWidget>
+
+class StringGrid : public QTableWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(int gridRowCount READ gridRowCount WRITE setGridRowCount)
+    Q_PROPERTY(bool editableCells READ editableCells WRITE setEditableCells)
+
+public:
+    static constexpr int kColumnCount = 2;
+    static constexpr int kRowHeight = 24;
+
+    explicit StringGrid(QWidget* parent = nullptr);
+
+    // Empty outside the grid.
+    QString cellText(int col, int row) const;
+    // Ignored outside the grid.
+    void setCellText(int col, int row, const QString& text);
+
+    // Counting the fixed row; at least 1. New rows start empty; removed rows lose their texts.
+    int gridRowCount() const { return rowCount() + 1; }
+    void setGridRowCount(int count);
+
+    // Whether the user may type into the cells of column 1 (the fixed column never).
+    bool editableCells() const { return editableCells_; }
+    void setEditableCells(bool editable);
+
+private:
+    Qt::ItemFlags cellFlags() const;
+    QTableWidgetItem* newCellItem() const;
+
+    bool editableCells_ = false;
+    QString cornerText_; // cell (0, 0)
+};
