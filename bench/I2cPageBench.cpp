@@ -12,11 +12,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QHeaderView>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -105,8 +106,12 @@ void Write_I2C_DataConverts1024Texts(benchmark::State& state)
     SimulatedChip chip;
     DeviceWrapper wrapper(chip);
     auto data = std::make_unique<I2cDataTexts>();
-    for (std::size_t k = 0; k < data->size(); ++k)
-        (*data)[k] = k % 2 ? std::to_string(k) : "$" + std::to_string(k % 100);
+    for (std::size_t k = 0; k < data->size(); ++k) {
+        std::string text = std::to_string(k % 2 ? k : k % 100);
+        if (k % 2 == 0)
+            text.insert(text.begin(), '$');
+        (*data)[k] = std::move(text);
+    }
     std::string Response1, Response2;
     for (auto _ : state) {
         wrapper.Write_I2C_Data("$50", *data, "1024", "100000", Response1, Response2);
@@ -130,61 +135,4 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
-}
-// SCRATCH
-namespace {
-void ScratchGrow(benchmark::State& state)
-{
-    ShownPage page;
-    StringGrid* g = page.grid("StringGrid_Rec_i2c_Data");
-    for (auto _ : state) {
-        state.PauseTiming();
-        g->setGridRowCount(5);
-        QApplication::processEvents();
-        state.ResumeTiming();
-        g->setGridRowCount(1025);
-    }
-}
-BENCHMARK(ScratchGrow)->Unit(benchmark::kMillisecond);
-void ScratchTexts(benchmark::State& state)
-{
-    ShownPage page;
-    StringGrid* g = page.grid("StringGrid_Rec_i2c_Data");
-    g->setGridRowCount(1025);
-    int i = 0;
-    for (auto _ : state) {
-        ++i;
-        for (int r = 1; r <= 1024; ++r) {
-            g->setCellText(0, r, QString::number(r + i));
-            g->setCellText(1, r, QString::number(r + i));
-        }
-    }
-}
-BENCHMARK(ScratchTexts)->Unit(benchmark::kMillisecond);
-void ScratchTextsCol1(benchmark::State& state)
-{
-    ShownPage page;
-    StringGrid* g = page.grid("StringGrid_Rec_i2c_Data");
-    g->setGridRowCount(1025);
-    int i = 0;
-    for (auto _ : state) {
-        ++i;
-        for (int r = 1; r <= 1024; ++r) {
-            g->setCellText(1, r, QString::number(r + i));
-        }
-    }
-}
-BENCHMARK(ScratchTextsCol1)->Unit(benchmark::kMillisecond);
-void ScratchPaint(benchmark::State& state)
-{
-    ShownPage page;
-    StringGrid* g = page.grid("StringGrid_Rec_i2c_Data");
-    g->setGridRowCount(1025);
-    for (auto _ : state) {
-        g->viewport()->update();
-        g->verticalHeader()->viewport()->update();
-        QApplication::processEvents();
-    }
-}
-BENCHMARK(ScratchPaint)->Unit(benchmark::kMillisecond);
 }

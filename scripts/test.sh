@@ -12,3 +12,7 @@ for preset in qt6 qt5 sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+echo "=== package ==="
+scripts/package-test.sh
+scripts/wine-tests.sh # the vendor-DLL backend, cross-built for 32-bit Windows and run under Wine

@@ -1,13 +1,86 @@
 #include "SimulatedChip.h"
 
-// Reset, ADC readings, interrupt state and GPIO values: not simulated yet.
+// Reset, ADC readings, interrupt state and GPIO values (DeviceState.h). All of them work on the
+// current settings of the pins and the analog part; a reset copies the power-up settings over
+// them. Each call first lets the interrupt pin catch the edges since the previous call.
 
-int32_t SimulatedChip::ResetDevice() { return simulated::kNotSimulated; }
+namespace {
 
-int32_t SimulatedChip::ClearInterruptPinState() { return simulated::kNotSimulated; }
+bool isPin(int32_t pin)
+{
+    return pin >= 0 && pin < static_cast<int32_t>(pins::kPinCount);
+}
 
-int32_t SimulatedChip::GetAdcData(uint16_t*) { return simulated::kNotSimulated; }
+bool isGpio(const PinSettings::Set& current, std::size_t pin)
+{
+    return current.designations[pin] == pins::kGpio;
+}
 
-int32_t SimulatedChip::ReadGpioPinValue(int32_t) { return simulated::kNotSimulated; }
+} // namespace
 
-int32_t SimulatedChip::WriteGpioPinValue(int32_t, int32_t) { return simulated::kNotSimulated; }
+int32_t SimulatedChip::ResetDevice()
+{
+    // The USB settings live in flash only and stay as they are; so does the I2C bus, which is
+    // outside the chip. The interrupt state starts afresh.
+    const device::Elapsed now = device_.elapsed();
+    device_.watchInterruptPin(pins_.current, now);
+    pins_.restorePowerUp();
+    analog_.restorePowerUp();
+    device_.clearInterrupt();
+    return 0;
+}
+
+int32_t SimulatedChip::ClearInterruptPinState()
+{
+    // 1 when an interrupt was pending, 0 when there was none: both mean done.
+    device_.watchInterruptPin(pins_.current, device_.elapsed());
+    return device_.clearInterrupt() ? 1 : 0;
+}
+
+int32_t SimulatedChip::GetAdcData(uint16_t* values)
+{
+    const device::Elapsed now = device_.elapsed();
+    device_.watchInterruptPin(pins_.current, now);
+    if (values == nullptr)
+        return simulated::kInvalidArgument;
+    int32_t reference = analog::referenceMillivolts(analog_.current.adcReference, device::kVddMillivolts);
+    if (reference <= 0)
+        reference = device::kVddMillivolts;
+    for (std::size_t channel = 0; channel < device::kAdcChannelCount; ++channel) {
+        const std::size_t pin = device::kAdcPins[channel];
+        // A channel whose pin serves another function reads 0.
+        values[channel] = pins_.current.designations[pin] == device::kAdcDesignation
+                              ? device::adcReading(device::adcInputMillivolts(channel, now), reference)
+                              : 0;
+    }
+    return 0;
+}
+
+int32_t SimulatedChip::ReadGpioPinValue(int32_t pin)
+{
+    const device::Elapsed now = device_.elapsed();
+    device_.watchInterruptPin(pins_.current, now);
+    if (!isPin(pin))
+        return simulated::kInvalidArgument;
+    const auto index = static_cast<std::size_t>(pin);
+    if (!isGpio(pins_.current, index))
+        return simulated::kWrongPinFunction;
+    // An output reads back its latch, an input the level from outside.
+    if (pins_.current.directions[index] == pins::kOutput)
+        return pins_.current.latches[index];
+    return device::externalLevel(index, now);
+}
+
+int32_t SimulatedChip::WriteGpioPinValue(int32_t pin, int32_t value)
+{
+    device_.watchInterruptPin(pins_.current, device_.elapsed());
+    if (!isPin(pin) || (value != pins::kLow && value != pins::kHigh))
+        return simulated::kInvalidArgument;
+    const auto index = static_cast<std::size_t>(pin);
+    // Only a GPIO output has a level to set; an input is driven from outside and is refused
+    // without its latch changing.
+    if (!isGpio(pins_.current, index) || pins_.current.directions[index] != pins::kOutput)
+        return simulated::kWrongPinFunction;
+    pins_.current.latches[index] = static_cast<uint8_t>(value);
+    return 0;
+}

@@ -5,6 +5,7 @@
 // function does, what "which" selects, its defaults and its error codes: simulator/README.md.
 
 #include "AnalogSettings.h"
+#include "DeviceState.h"
 #include "I2cBus.h"
 #include "PinSettings.h"
 #include "wrapper/BridgeFunctions.h"
@@ -47,7 +48,9 @@ private:
     // Analog references, DAC value, initial pin values (SimAnalog.cpp)
     AnalogSettings analog_;
 
-    // Reset, ADC readings, interrupt state, GPIO values (SimDevice.cpp)
+    // Reset, ADC readings, interrupt state, GPIO values (SimDevice.cpp): the signals on the
+    // pins as functions of the time since start, and the interrupt state (DeviceState.h)
+    DeviceState device_;
 
     // I2C bus (SimI2c.cpp): an EEPROM at $50 and a read-only counter at $48 (I2cBus.h)
     i2c::I2cBus i2cBus_;

@@ -45,6 +45,7 @@ void TForm1::wireI2cPage()
 void TForm1::TabSheet9Show()
 {
     StringGrid* grid = ui->StringGrid_Sen_i2c_Data;
+    const StringGrid::BulkChange bulk(*grid);
     for (int r = 1; r <= kByteRows; ++r)
         grid->setCellText(0, r, QString::number(r));
 }
@@ -81,6 +82,7 @@ void TForm1::Button_Read_I2C_DataClick()
 
     // A length beyond 1024 is refused by the operation and leaves the grid as it is.
     StringGrid* grid = ui->StringGrid_Rec_i2c_Data;
+    const StringGrid::BulkChange bulk(*grid); // the grid repaints once, also after a ConversionError
     const int rows = n <= kByteRows ? n : 0;
     if (n <= kByteRows) {
         grid->setGridRowCount(std::max(n + 1, 1));

@@ -63,13 +63,16 @@ void StringGrid::setGridRowCount(int count)
     const int newRows = std::max(count, 1) - 1;
     if (newRows == oldRows)
         return;
-    setUpdatesEnabled(false);
+    // The views must hear of every row added or removed, also inside a bulk change.
+    const bool blocked = model()->blockSignals(false);
     setRowCount(newRows);
+    model()->blockSignals(blocked);
+
+    const BulkChange bulk(*this);
     for (int r = oldRows; r < newRows; ++r) {
         setVerticalHeaderItem(r, new QTableWidgetItem);
         setItem(r, 0, newCellItem());
     }
-    setUpdatesEnabled(true);
 }
 
 void StringGrid::setEditableCells(bool editable)
@@ -83,6 +86,26 @@ void StringGrid::setEditableCells(bool editable)
     for (int r = 0; r < rowCount(); ++r)
         if (QTableWidgetItem* cell = item(r, 0))
             cell->setFlags(flags);
+}
+
+StringGrid::BulkChange::BulkChange(StringGrid& grid) : grid_(grid), outermost_(!grid.model()->blockSignals(true)) {}
+
+StringGrid::BulkChange::~BulkChange()
+{
+    if (!outermost_)
+        return;
+    grid_.model()->blockSignals(false);
+    grid_.repaintAllCells();
+}
+
+void StringGrid::repaintAllCells()
+{
+    // What the model would have announced cell by cell, as one change of every row.
+    horizontalHeader()->headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rowCount() == 0)
+        return;
+    verticalHeader()->headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    dataChanged(model()->index(0, 0), model()->index(rowCount() - 1, columnCount() - 1));
 }
 
 Qt::ItemFlags StringGrid::cellFlags() const

@@ -7,6 +7,7 @@
 // edit them. Rows are 24 pixels high; Tab moves from cell to cell.
 //
 // Every cell has its item from the moment its row exists, so filling a grid only changes texts.
+// Many texts are changed best inside a StringGrid::BulkChange, which repaints the grid once.
 
 #include <QString>
 #include <QTableWidget>
@@ -23,6 +24,21 @@ public:
 
     explicit StringGrid(QWidget* parent = nullptr);
 
+    // While one lives, changed texts are not announced one by one (so neither cellChanged nor
+    // itemChanged is emitted for them); when the outermost one ends, the grid repaints once.
+    class BulkChange
+    {
+    public:
+        explicit BulkChange(StringGrid& grid);
+        ~BulkChange();
+        BulkChange(const BulkChange&) = delete;
+        BulkChange& operator=(const BulkChange&) = delete;
+
+    private:
+        StringGrid& grid_;
+        bool outermost_;
+    };
+
     // Empty outside the grid.
     QString cellText(int col, int row) const;
     // Ignored outside the grid.
@@ -37,6 +53,7 @@ public:
     void setEditableCells(bool editable);
 
 private:
+    void repaintAllCells();
     Qt::ItemFlags cellFlags() const;
     QTableWidgetItem* newCellItem() const;
 

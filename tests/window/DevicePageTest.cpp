@@ -148,8 +148,8 @@ private slots:
     void focusRunsReadBeforeWriteOverButtonsAndInputs()
     {
         FormFixture f;
-        const QStringList order{"Button_Reset_Device",       "Button_Get_ADC_Data",        "Button_Clear_Int_Pin_State",
-                                "Button_Read_GPIO_PinValue", "Edit_R_Pin_Number",          "Button_Write_GPIO_PinValue",
+        const QStringList order{"Button_Reset_Device",       "Button_Get_ADC_Data", "Button_Clear_Int_Pin_State",
+                                "Button_Read_GPIO_PinValue", "Edit_R_Pin_Number",   "Button_Write_GPIO_PinValue",
                                 "Edit_W_Pin_Number",         "Edit_W_Pin_Value"};
         QWidget* widget = f.control(qPrintable(order.first()));
         for (int i = 1; i < order.size(); ++i) {
@@ -170,8 +170,7 @@ private slots:
         QTest::addColumn<QString>("call");
         QTest::addColumn<QStringList>("written"); // field, text, ... for every field the click writes
 
-        QTest::newRow("Reset_Device") << "Button_Reset_Device" << QStringList{} << "ResetDevice" << 0
-                                      << "ResetDevice()"
+        QTest::newRow("Reset_Device") << "Button_Reset_Device" << QStringList{} << "ResetDevice" << 0 << "ResetDevice()"
                                       << QStringList{"Edit_Reset_Res1", "0", "Edit_Reset_Res2", "OK"};
         QTest::newRow("Clear_Int_Pin_State")
             << "Button_Clear_Int_Pin_State" << QStringList{} << "ClearInterruptPinState" << -1
@@ -184,10 +183,9 @@ private slots:
             << "WriteGpioPinValue" << -3 << "WriteGpioPinValue(3,1)"
             << QStringList{"Edit_Wrire_GPIO_Res1", "-3", "Edit_Wrire_GPIO_Res2", "FAIL"};
         // Without a hook the fake leaves the buffer as the wrapper holds it: zeros.
-        QTest::newRow("Get_ADC_Data") << "Button_Get_ADC_Data" << QStringList{} << "GetAdcData" << 0
-                                      << "GetAdcData(*)"
+        QTest::newRow("Get_ADC_Data") << "Button_Get_ADC_Data" << QStringList{} << "GetAdcData" << 0 << "GetAdcData(*)"
                                       << QStringList{"Edit_ADC_Res1", "0", "Edit_ADC_Res2", "OK", "Edit_ADC1", "0",
-                                                     "Edit_ADC2", "0", "Edit_ADC3", "0"};
+                                                     "Edit_ADC2",     "0", "Edit_ADC3",     "0"};
     }
     void everyButtonCallsItsFunctionAndFillsItsRow()
     {

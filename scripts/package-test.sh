@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a scratch root and starts its Project1 there on
+# the offscreen platform for a moment: the package holds a program that starts, with its
+# desktop entry and icon, and asks only for packages Debian has.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build/package
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIDGE_BUILD_TESTS=OFF -DBRIDGE_QT_MAJOR=6 >/dev/null
+cmake --build "$build" --target Project1
+(cd "$build" && cpack -G DEB >/dev/null)
+package=$(ls "$build"/mcp2221-tester_*.deb)
+echo "package: $package"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$package" "$root"
+for file in usr/bin/Project1 usr/share/applications/mcp2221-tester.desktop \
+            usr/share/icons/hicolor/scalable/apps/mcp2221-tester.svg; do
+  [ -f "$root/$file" ] || { echo "missing from the package: $file" >&2; exit 1; }
+done
+
+depends=$(dpkg-deb -f "$package" Depends)
+echo "depends: $depends"
+for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
+  case "$depends" in *"$needed"*) ;; *) echo "the package does not ask for $needed" >&2; exit 1 ;; esac
+done
+
+# Still running after two seconds means it started and sits in its event loop.
+status=0
+QT_QPA_PLATFORM=offscreen timeout 2 "$root/usr/bin/Project1" || status=$?
+if [ "$status" -ne 124 ]; then
+  echo "Project1 from the package ended with status $status instead of running" >&2
+  exit 1
+fi
+echo "package installs and starts: ok"
