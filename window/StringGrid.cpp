@@ -39,9 +39,11 @@ QString StringGrid::cellText(int col, int row) const
 {
     if (col < 0 || col >= kColumnCount || row < 0 || row >= gridRowCount())
         return {};
-    if (row == 0)
-        return col == 0 ? cornerText_ : horizontalHeaderItem(0)->text();
-    const QTableWidgetItem* cell = col == 0 ? verticalHeaderItem(row - 1) : item(row - 1, 0);
+    if (row == 0 && col == 0)
+        return cornerText_;
+    const QTableWidgetItem* cell = row == 0   ? horizontalHeaderItem(0)
+                                   : col == 0 ? verticalHeaderItem(row - 1)
+                                              : item(row - 1, 0);
     return cell ? cell->text() : QString();
 }
 
@@ -49,12 +51,28 @@ void StringGrid::setCellText(int col, int row, const QString& text)
 {
     if (col < 0 || col >= kColumnCount || row < 0 || row >= gridRowCount())
         return;
-    if (row == 0 && col == 0) {
+    if (row == 0 && col == 0)
         cornerText_ = text;
-        return;
+    else
+        cellItem(col, row)->setText(text);
+}
+
+QTableWidgetItem* StringGrid::cellItem(int col, int row)
+{
+    // Every item exists from the start; this brings back any that QTableWidget::clear() took.
+    if (row == 0) {
+        if (!horizontalHeaderItem(0))
+            setHorizontalHeaderItem(0, new QTableWidgetItem);
+        return horizontalHeaderItem(0);
     }
-    QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(0) : col == 0 ? verticalHeaderItem(row - 1) : item(row - 1, 0);
-    cell->setText(text);
+    if (col == 0) {
+        if (!verticalHeaderItem(row - 1))
+            setVerticalHeaderItem(row - 1, new QTableWidgetItem);
+        return verticalHeaderItem(row - 1);
+    }
+    if (!item(row - 1, 0))
+        setItem(row - 1, 0, newCellItem());
+    return item(row - 1, 0);
 }
 
 void StringGrid::setGridRowCount(int count)
@@ -83,6 +101,7 @@ void StringGrid::setEditableCells(bool editable)
                                    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                              : QAbstractItemView::NoEditTriggers);
     const Qt::ItemFlags flags = cellFlags();
+    const BulkChange bulk(*this);
     for (int r = 0; r < rowCount(); ++r)
         if (QTableWidgetItem* cell = item(r, 0))
             cell->setFlags(flags);

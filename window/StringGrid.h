@@ -53,6 +53,7 @@ public:
     void setEditableCells(bool editable);
 
 private:
+    QTableWidgetItem* cellItem(int col, int row); // (col, row) inside the grid, not (0, 0)
     void repaintAllCells();
     Qt::ItemFlags cellFlags() const;
     QTableWidgetItem* newCellItem() const;

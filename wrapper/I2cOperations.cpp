@@ -51,8 +51,7 @@ void DeviceWrapper::Write_I2C_Data(const std::string& address, const I2cDataText
     ByteBuffer bytes{};
     for (std::size_t k = 0; k < n; ++k)
         bytes[k] = static_cast<uint8_t>(ParseIntText(data[k])); // low 8 bits: "256" is 0
-    const int32_t result =
-        library_.WriteI2cData(static_cast<uint8_t>(addressValue), bytes.data(), count, speedValue);
+    const int32_t result = library_.WriteI2cData(static_cast<uint8_t>(addressValue), bytes.data(), count, speedValue);
     frame::writeResult(result, Response1, Response2, frame::signStatus);
 }
 

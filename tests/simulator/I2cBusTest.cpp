@@ -57,7 +57,7 @@ TEST_F(I2cBusTest, EepromPointerWrapsAt256)
     EXPECT_EQ(write(kEeprom, bytes), 0);
     EXPECT_EQ(write(kEeprom, {0}), 0);
     const std::vector<uint8_t> cells = read(kEeprom, 1024);
-    EXPECT_EQ(cells[0], static_cast<uint8_t>(769 * 3)); // byte 769 was the last one stored in cell 0
+    EXPECT_EQ(cells[0], static_cast<uint8_t>(769 * 3));   // byte 769 was the last one stored in cell 0
     EXPECT_EQ(cells[255], static_cast<uint8_t>(768 * 3)); // and byte 768 in cell 255
     EXPECT_EQ(cells[256], cells[0]);
 }
@@ -91,10 +91,13 @@ TEST_F(I2cBusTest, ZeroByteTransferOnlyProbesTheAddress)
 
 TEST_F(I2cBusTest, BusSpeedIs50000To400000BitPerSecond)
 {
-    for (const auto& [speed, result] : std::vector<std::pair<int32_t, int32_t>>{
-             {50000, 0}, {400000, 0}, {49999, simulated::kInvalidArgument},
-             {400001, simulated::kInvalidArgument}, {0, simulated::kInvalidArgument},
-             {-100000, simulated::kInvalidArgument}}) {
+    for (const auto& [speed, result] :
+         std::vector<std::pair<int32_t, int32_t>>{{50000, 0},
+                                                  {400000, 0},
+                                                  {49999, simulated::kInvalidArgument},
+                                                  {400001, simulated::kInvalidArgument},
+                                                  {0, simulated::kInvalidArgument},
+                                                  {-100000, simulated::kInvalidArgument}}) {
         EXPECT_EQ(write(kEeprom, {0}, speed), result) << speed;
         uint8_t byte = 0;
         EXPECT_EQ(chip.ReadI2cData(kEeprom, &byte, 1, speed), result) << speed;

@@ -137,10 +137,10 @@ private slots:
     void focusGoesThroughReadThenWrite()
     {
         I2cPage f;
-        const QStringList order{"Button_Read_I2C_Data",    "Edit_Ri2c_Addr",        "Edit_Receive_Length",
-                                "Edit_Rec_Bus_Speed",      kReceiveGrid,            "Button_Write_I2C_Data",
-                                "Edit_Wi2c_Addr",          "Edit_Transm_Length",    "Edit_Tr_Bus_Speed",
-                                kSendGrid,                 "Button_Stop_I2C_DataTransfer"};
+        const QStringList order{
+            "Button_Read_I2C_Data",        "Edit_Ri2c_Addr", "Edit_Receive_Length", "Edit_Rec_Bus_Speed", kReceiveGrid,
+            "Button_Write_I2C_Data",       "Edit_Wi2c_Addr", "Edit_Transm_Length",  "Edit_Tr_Bus_Speed",  kSendGrid,
+            "Button_Stop_I2C_DataTransfer"};
         const std::set<QString> names(order.begin(), order.end());
         QStringList seen;
         QWidget* widget = f.control(order.front().toLatin1());
@@ -187,7 +187,7 @@ private slots:
         f.showPage();
         StringGrid* send = f.grid(kSendGrid);
         send->setFocus();
-        send->setCurrentCell(2, 0); // grid row 3
+        send->setCurrentCell(2, 0);    // grid row 3
         QApplication::processEvents(); // the view lays out its rows
         QTest::keyClick(send, Qt::Key_4);
         auto* editor = send->viewport()->findChild<QLineEdit*>();
@@ -362,9 +362,7 @@ private slots:
         SimulatedChip chip;
         DeviceWrapper wrapper(chip);
         TForm1 form(wrapper);
-        auto set = [&](const char* name, const QString& text) {
-            form.findChild<QLineEdit*>(name)->setText(text);
-        };
+        auto set = [&](const char* name, const QString& text) { form.findChild<QLineEdit*>(name)->setText(text); };
         auto shown = [&](const char* name) { return form.findChild<QLineEdit*>(name)->text(); };
         auto* send = form.findChild<StringGrid*>(kSendGrid);
         auto* receive = form.findChild<StringGrid*>(kReceiveGrid);

@@ -89,21 +89,26 @@ TEST_P(WriteTest, SendsTheFirstNBytesOrRejects)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteTest,
-    testing::Values(
-        WriteCase{"threeBytes", "$50", "3", "100000", {"1", "$10", "255"}, 0x50, {1, 16, 255}, 100000},
-        WriteCase{"lowEightBitsOfEachByte", "80", "4", "$186A0", {"256", "511", "$3", "$FFFFFFFF"}, 80,
-                  {0, 255, 3, 255}, 100000},
-        WriteCase{"lowEightBitsOfTheAddress", "416", "1", "1", {"7"}, 160, {7}, 1},
-        WriteCase{"textsPastTheLengthAreIgnored", "1", "2", "1", {"1", "2", "zz", "1A"}, 1, {1, 2}, 1},
-        WriteCase{"lengthZeroLooksAtNoText", "1", "0", "1", {"zz"}, 1, {}, 1},
-        WriteCase{"emptyByteTextWithinTheLength", "1", "3", "1", {"1", "2", ""}, std::nullopt, {}, 0},
-        WriteCase{"rejectedByteTextWithinTheLength", "1", "2", "1", {"-1", "2"}, std::nullopt, {}, 0},
-        WriteCase{"untouchedLengthField", "1", "Transm_Length", "1", {"1"}, std::nullopt, {}, 0},
-        WriteCase{"emptyAddress", "", "1", "1", {"1"}, std::nullopt, {}, 0},
-        WriteCase{"rejectedSpeed", "1", "1", "100 kHz", {"1"}, std::nullopt, {}, 0},
-        WriteCase{"lengthAbove1024", "1", "1025", "1", {}, std::nullopt, {}, 0},
-        WriteCase{"negativeLength", "1", "$FFFFFFFF", "1", {"1"}, std::nullopt, {}, 0},
-        WriteCase{"mostNegativeLength", "1", "$80000000", "1", {"1"}, std::nullopt, {}, 0}),
+    testing::Values(WriteCase{"threeBytes", "$50", "3", "100000", {"1", "$10", "255"}, 0x50, {1, 16, 255}, 100000},
+                    WriteCase{"lowEightBitsOfEachByte",
+                              "80",
+                              "4",
+                              "$186A0",
+                              {"256", "511", "$3", "$FFFFFFFF"},
+                              80,
+                              {0, 255, 3, 255},
+                              100000},
+                    WriteCase{"lowEightBitsOfTheAddress", "416", "1", "1", {"7"}, 160, {7}, 1},
+                    WriteCase{"textsPastTheLengthAreIgnored", "1", "2", "1", {"1", "2", "zz", "1A"}, 1, {1, 2}, 1},
+                    WriteCase{"lengthZeroLooksAtNoText", "1", "0", "1", {"zz"}, 1, {}, 1},
+                    WriteCase{"emptyByteTextWithinTheLength", "1", "3", "1", {"1", "2", ""}, std::nullopt, {}, 0},
+                    WriteCase{"rejectedByteTextWithinTheLength", "1", "2", "1", {"-1", "2"}, std::nullopt, {}, 0},
+                    WriteCase{"untouchedLengthField", "1", "Transm_Length", "1", {"1"}, std::nullopt, {}, 0},
+                    WriteCase{"emptyAddress", "", "1", "1", {"1"}, std::nullopt, {}, 0},
+                    WriteCase{"rejectedSpeed", "1", "1", "100 kHz", {"1"}, std::nullopt, {}, 0},
+                    WriteCase{"lengthAbove1024", "1", "1025", "1", {}, std::nullopt, {}, 0},
+                    WriteCase{"negativeLength", "1", "$FFFFFFFF", "1", {"1"}, std::nullopt, {}, 0},
+                    WriteCase{"mostNegativeLength", "1", "$80000000", "1", {"1"}, std::nullopt, {}, 0}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(I2cOperationsTest, WriteOfAll1024BytesReachesTheLastOne)
@@ -111,10 +116,11 @@ TEST_F(I2cOperationsTest, WriteOfAll1024BytesReachesTheLastOne)
     for (std::size_t k = 0; k < data->size(); ++k)
         (*data)[k] = std::to_string(k);
     std::vector<uint8_t> sent;
-    EXPECT_CALL(library, WriteI2cData(1, _, 1024, 1)).WillOnce(Invoke([&](uint8_t, const uint8_t* bytes, int32_t n, int32_t) {
-        sent.assign(bytes, bytes + n);
-        return 0;
-    }));
+    EXPECT_CALL(library, WriteI2cData(1, _, 1024, 1))
+        .WillOnce(Invoke([&](uint8_t, const uint8_t* bytes, int32_t n, int32_t) {
+            sent.assign(bytes, bytes + n);
+            return 0;
+        }));
     wrapper.Write_I2C_Data("1", *data, "$400", "1", Response1, Response2);
     ASSERT_EQ(sent.size(), 1024u);
     EXPECT_EQ(sent[1023], 1023 % 256);
@@ -225,14 +231,13 @@ TEST_F(I2cOperationsTest, ReadOfZeroBytesCallsTheLibrary)
 
 TEST_F(I2cOperationsTest, ReadRejectsWithoutACall)
 {
-    for (const auto& [address, length, speed] : std::vector<std::array<const char*, 3>>{
-             {"1", "4", ""},
-             {"Ri2c_Addr", "4", "1"},
-             {"1", "Receive_Length", "1"},
-             {"1", "1025", "1"},
-             {"1", "$FFFFFFFF", "1"},
-             {"1", "$80000000", "1"},
-             {"1", "2147483647", "1"}}) {
+    for (const auto& [address, length, speed] : std::vector<std::array<const char*, 3>>{{"1", "4", ""},
+                                                                                        {"Ri2c_Addr", "4", "1"},
+                                                                                        {"1", "Receive_Length", "1"},
+                                                                                        {"1", "1025", "1"},
+                                                                                        {"1", "$FFFFFFFF", "1"},
+                                                                                        {"1", "$80000000", "1"},
+                                                                                        {"1", "2147483647", "1"}}) {
         fillData("stale");
         Response1 = Response2 = "stale";
         wrapper.Read_I2C_Data(address, length, speed, *data, Response1, Response2);
