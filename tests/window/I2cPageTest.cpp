@@ -58,6 +58,14 @@ struct I2cPage : FormFixture
     QStringList results(const char* first, const char* second) const { return {text(first), text(second)}; }
 };
 
+QStringList empties(int n)
+{
+    QStringList texts;
+    for (int r = 0; r < n; ++r)
+        texts << QString();
+    return texts;
+}
+
 QStringList numbered(int n)
 {
     QStringList texts{""};
@@ -157,14 +165,14 @@ private slots:
         StringGrid* receive = f.grid(kReceiveGrid);
         QCOMPARE(send->gridRowCount(), 1025);
         QCOMPARE(receive->gridRowCount(), 5);
-        QCOMPARE(f.column(kReceiveGrid, 0), QStringList(5, ""));
-        QCOMPARE(f.column(kSendGrid, 0), QStringList(1025, "")); // not numbered until shown
-        QCOMPARE(f.column(kSendGrid, 1), QStringList(1025, ""));
+        QCOMPARE(f.column(kReceiveGrid, 0), empties(5));
+        QCOMPARE(f.column(kSendGrid, 0), empties(1025)); // not numbered until shown
+        QCOMPARE(f.column(kSendGrid, 1), empties(1025));
 
         f.showPage();
         QCOMPARE(f.column(kSendGrid, 0), numbered(1024));
-        QCOMPARE(f.column(kSendGrid, 1), QStringList(1025, ""));
-        QCOMPARE(f.column(kReceiveGrid, 0), QStringList(5, ""));
+        QCOMPARE(f.column(kSendGrid, 1), empties(1025));
+        QCOMPARE(f.column(kReceiveGrid, 0), empties(5));
         QVERIFY(f.library.untouched());
 
         for (StringGrid* grid : {send, receive}) {
@@ -252,7 +260,7 @@ private slots:
         };
         f.read("4");
         QCOMPARE(f.column(kReceiveGrid, 0), numbered(4));
-        QCOMPARE(f.column(kReceiveGrid, 1), QStringList(5, ""));
+        QCOMPARE(f.column(kReceiveGrid, 1), empties(5));
         QCOMPARE(f.results("Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2"), (QStringList{"-5", "FAIL"}));
     }
 
@@ -306,8 +314,8 @@ private slots:
         f.type("Edit_Receive_Length", "3");
         seen = closingErrorBox([&] { f.click("Button_Read_I2C_Data"); });
         QCOMPARE(seen.text, QString("'FF' is not a valid integer value."));
-        QCOMPARE(f.column(kReceiveGrid, 0), QStringList(4, ""));
-        QCOMPARE(f.column(kReceiveGrid, 1), QStringList(4, ""));
+        QCOMPARE(f.column(kReceiveGrid, 0), empties(4));
+        QCOMPARE(f.column(kReceiveGrid, 1), empties(4));
         QCOMPARE(f.results("Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2"), (QStringList{"0", "OK"}));
         QVERIFY(f.library.untouched());
     }
