@@ -15,7 +15,8 @@
 //    buffers the library writes with the bytes after ";", so that every result and every
 //    buffer content reaches the decoding, not only those the chip gives;
 //  - a text "*N:pattern" stands for the pattern repeated N times (at most 131072 characters),
-//    for very long texts and long runs of leading zeros.
+//    and "*N:pattern:tail" for the same followed by the tail, for very long texts and long runs
+//    of leading zeros ("*3000:0:1025").
 // Write_I2C_Data takes its data texts from the texts after the speed, repeated to fill all 1024.
 
 #include "simulator/SimulatedChip.h"
@@ -141,8 +142,7 @@ private:
         case Fn::WriteI2cData:
         case Fn::ReadI2cData:
             if (call.args[2] < 0 || call.args[2] > kMaxTransfer)
-                violation(std::string(functionName(call.fn)) + " was handed the count " +
-                          std::to_string(call.args[2]));
+                violation(std::string(functionName(call.fn)) + " was handed the count " + std::to_string(call.args[2]));
             needsBuffer(1);
             break;
         case Fn::GetGpPinConfiguration:
@@ -586,7 +586,7 @@ void checkPlain(Context& context, const Texts& all, const Plain& plain)
     expectStatus(out, plain.status, call.result, plain.style);
 }
 
-#define FUZZ_INVOKE(expression) [](DeviceWrapper & w, const Texts& t, Outputs& o) { (void)t, w.expression; }
+#define FUZZ_INVOKE(expression) [](DeviceWrapper& w, const Texts& t, Outputs& o) { (void)t, w.expression; }
 
 const Plain kPlainOperations[] = {
     {"DLLStart", 0, Fn::DllInit, zeroIsOk, Style::InOut, FUZZ_INVOKE(DLLStart(o.Response1, o.Response2))},
@@ -733,8 +733,7 @@ void checkSetVidPid(Context& context, const Texts& all)
 {
     Outputs& out = context.out;
     const std::string vid = text(all, 0), pid = text(all, 1);
-    const Outcome outcome =
-        run(context, [&] { context.wrapper.Set_VID_PID(vid, pid, out.Response1, out.Response2); });
+    const Outcome outcome = run(context, [&] { context.wrapper.Set_VID_PID(vid, pid, out.Response1, out.Response2); });
     // Only the first four characters count, and they are read as hexadecimal digits.
     const std::string vidCut = vid.substr(0, 4), pidCut = pid.substr(0, 4);
     if (!accepted(vidCut) || !accepted(pidCut))
@@ -781,7 +780,8 @@ void checkSetPowerSource(Context& context, const Texts& all)
 {
     Outputs& out = context.out;
     const std::string source = text(all, 0);
-    const Outcome outcome = run(context, [&] { context.wrapper.Set_Power_Source(source, out.Response1, out.Response2); });
+    const Outcome outcome =
+        run(context, [&] { context.wrapper.Set_Power_Source(source, out.Response1, out.Response2); });
     const auto value = checkZeroOrOne(outcome, out, source);
     if (!value)
         return;
@@ -903,10 +903,15 @@ void checkGetGpPinConfig(Context& context, const Texts& all)
         expectText(out.designations[pin], coded(designation, designationSuffix(pin, designation)), "designation");
         const bool gpio = designation == 0;
         expectText(out.directions[pin],
-                   gpio ? coded(direction, direction == 0 ? "-Output" : direction == 1 ? "-Input" : nullptr) : "N/A",
+                   gpio ? coded(direction, direction == 0   ? "-Output"
+                                           : direction == 1 ? "-Input"
+                                                            : nullptr)
+                        : "N/A",
                    "direction");
         expectText(out.latches[pin],
-                   gpio && direction == 0 ? coded(latch, latch == 0 ? "-Logic Low" : latch == 1 ? "-Logic High" : nullptr)
+                   gpio && direction == 0 ? coded(latch, latch == 0   ? "-Logic Low"
+                                                         : latch == 1 ? "-Logic High"
+                                                                      : nullptr)
                                           : "N/A",
                    "latch");
     }
@@ -966,8 +971,7 @@ void checkGetAdcData(Context& context, const Texts&)
 
 // Address, length and speed: tested together, converted in that order, then the length must
 // lie in 0 to 1024. Gives the converted values when the transfer goes on.
-std::optional<std::array<int32_t, 3>> checkTransferTexts(const Outcome& outcome, const Outputs& out,
-                                                         const Texts& texts)
+std::optional<std::array<int32_t, 3>> checkTransferTexts(const Outcome& outcome, const Outputs& out, const Texts& texts)
 {
     const Conversion conversion = convert(first(texts, 3));
     if (conversion.rejected) {
@@ -1015,7 +1019,8 @@ void checkWriteI2cData(Context& context, const Texts& all)
         expectText(out.Response2, "", "Response2");
         return;
     }
-    const Call& call = expectOnlyCall(outcome, Fn::WriteI2cData, {low8((*values)[0]), std::nullopt, (*values)[1], (*values)[2]});
+    const Call& call =
+        expectOnlyCall(outcome, Fn::WriteI2cData, {low8((*values)[0]), std::nullopt, (*values)[1], (*values)[2]});
     for (std::size_t k = 0; k < bytes.values.size(); ++k)
         if (call.data[k] != low8(bytes.values[k]))
             violation("byte " + decimal(k) + " sent as " + decimal(call.data[k]) + ", expected " +
@@ -1027,8 +1032,9 @@ void checkReadI2cData(Context& context, const Texts& all)
 {
     Outputs& out = context.out;
     const std::string address = text(all, 0), length = text(all, 1), speed = text(all, 2);
-    const Outcome outcome = run(
-        context, [&] { context.wrapper.Read_I2C_Data(address, length, speed, out.data, out.Response1, out.Response2); });
+    const Outcome outcome = run(context, [&] {
+        context.wrapper.Read_I2C_Data(address, length, speed, out.data, out.Response1, out.Response2);
+    });
     const auto values = checkTransferTexts(outcome, out, all);
     if (!values)
         return expectTexts(out.data, "", "a data text");
@@ -1082,11 +1088,12 @@ const std::vector<Operation>& operations()
 
 constexpr std::size_t kMaxTextLength = 1u << 17;
 
-// "*N:pattern" is the pattern N times; anything else stands for itself.
+// "*N:pattern" is the pattern N times, "*N:pattern:tail" the same followed by the tail once;
+// anything else stands for itself.
 std::string expand(std::string_view field)
 {
     const std::size_t colon = field.find(':');
-    if (field.size() < 3 || field[0] != '*' || colon == std::string_view::npos || colon == 1 || colon + 1 == field.size())
+    if (field.size() < 3 || field[0] != '*' || colon == std::string_view::npos || colon == 1)
         return std::string(field);
     std::size_t count = 0;
     for (std::size_t i = 1; i < colon; ++i) {
@@ -1094,11 +1101,16 @@ std::string expand(std::string_view field)
             return std::string(field);
         count = std::min<std::size_t>(count * 10 + static_cast<std::size_t>(field[i] - '0'), kMaxTextLength);
     }
-    const std::string_view pattern = field.substr(colon + 1);
+    std::string_view pattern = field.substr(colon + 1);
+    std::string_view tail;
+    if (const std::size_t second = pattern.find(':'); second != std::string_view::npos) {
+        tail = pattern.substr(second + 1);
+        pattern = pattern.substr(0, second);
+    }
     std::string text;
-    while (count-- > 0 && text.size() + pattern.size() <= kMaxTextLength)
+    while (!pattern.empty() && count-- > 0 && text.size() + pattern.size() <= kMaxTextLength)
         text += pattern;
-    return text;
+    return text += tail;
 }
 
 // "r1,r2,...[;bytes]" after the "!".
