@@ -69,6 +69,7 @@ struct Setter
     const char* name;
     std::function<int32_t(SimulatedChip&, int32_t which)> set;
     std::function<void(Snapshot&)> expectedChange;
+    friend void PrintTo(const Setter& setter, std::ostream* out) { *out << setter.name; }
 };
 
 class PinSetterTest : public testing::TestWithParam<Setter>
