@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
 
 // I2C transfers carry their bytes as texts, one per byte. The byte buffer is each call's own.
 // A length outside 0 to 1024 is refused with the rejection pair: neither the 1024 texts nor the
@@ -14,9 +16,26 @@ namespace {
 constexpr int32_t kMaxTransfer = static_cast<int32_t>(std::tuple_size_v<I2cDataTexts>);
 using ByteBuffer = std::array<uint8_t, kMaxTransfer>;
 
-bool isTransferLength(int32_t count)
+struct Transfer
 {
-    return count >= 0 && count <= kMaxTransfer;
+    int32_t address;
+    int32_t count;
+    int32_t speed;
+};
+
+// The address, length and speed texts of a transfer: all three tested, then converted in that
+// order. A rejected text, or a count outside 0 to 1024 that would take the library past the
+// 1024 bytes, gives the rejection pair and nothing.
+std::optional<Transfer> acceptTransfer(const std::string& address, const std::string& length, const std::string& speed,
+                                       std::string& Response1, std::string& Response2)
+{
+    if (frame::allAccepted(address, length, speed)) {
+        const Transfer transfer{ParseIntText(address), ParseIntText(length), ParseIntText(speed)};
+        if (transfer.count >= 0 && transfer.count <= kMaxTransfer)
+            return transfer;
+    }
+    frame::writeRejection(Response1, Response2);
+    return std::nullopt;
 }
 
 } // namespace
@@ -25,21 +44,13 @@ void DeviceWrapper::Write_I2C_Data(const std::string& address, const I2cDataText
                                    const std::string& speed, std::string& Response1, std::string& Response2)
 {
     frame::clear(Response1, Response2);
-    if (!frame::allAccepted(address, length, speed)) {
-        frame::writeRejection(Response1, Response2);
+    const auto transfer = acceptTransfer(address, length, speed, Response1, Response2);
+    if (!transfer)
         return;
-    }
-    const int32_t addressValue = ParseIntText(address);
-    const int32_t count = ParseIntText(length);
-    const int32_t speedValue = ParseIntText(speed);
-    if (!isTransferLength(count)) {
-        frame::writeRejection(Response1, Response2);
-        return;
-    }
 
     // The byte texts are tested only now, after the other three converted; those past the
     // length are never looked at.
-    const auto n = static_cast<std::size_t>(count);
+    const auto n = static_cast<std::size_t>(transfer->count);
     bool accepted = true;
     for (std::size_t k = 0; k < n; ++k)
         accepted = frame::isAccepted(data[k]) && accepted;
@@ -51,7 +62,8 @@ void DeviceWrapper::Write_I2C_Data(const std::string& address, const I2cDataText
     ByteBuffer bytes{};
     for (std::size_t k = 0; k < n; ++k)
         bytes[k] = static_cast<uint8_t>(ParseIntText(data[k])); // low 8 bits: "256" is 0
-    const int32_t result = library_.WriteI2cData(static_cast<uint8_t>(addressValue), bytes.data(), count, speedValue);
+    const int32_t result =
+        library_.WriteI2cData(static_cast<uint8_t>(transfer->address), bytes.data(), transfer->count, transfer->speed);
     frame::writeResult(result, Response1, Response2, frame::signStatus);
 }
 
@@ -61,24 +73,16 @@ void DeviceWrapper::Read_I2C_Data(const std::string& address, const std::string&
     for (std::string& text : data)
         text.clear();
     frame::clear(Response1, Response2);
-    if (!frame::allAccepted(address, length, speed)) {
-        frame::writeRejection(Response1, Response2);
+    const auto transfer = acceptTransfer(address, length, speed, Response1, Response2);
+    if (!transfer)
         return;
-    }
-    const int32_t addressValue = ParseIntText(address);
-    const int32_t count = ParseIntText(length);
-    const int32_t speedValue = ParseIntText(speed);
-    if (!isTransferLength(count)) {
-        frame::writeRejection(Response1, Response2);
-        return;
-    }
 
     ByteBuffer bytes{};
-    const int32_t result = library_.ReadI2cData(addressValue, bytes.data(), count, speedValue);
+    const int32_t result = library_.ReadI2cData(transfer->address, bytes.data(), transfer->count, transfer->speed);
     frame::writeResult(result, Response1, Response2, frame::signStatus);
     if (result < 0)
         return; // a failed read gives no bytes, not even some
-    for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k)
+    for (std::size_t k = 0; k < static_cast<std::size_t>(transfer->count); ++k)
         data[k] = std::to_string(bytes[k]);
 }
 
