@@ -6,8 +6,6 @@
 #include "ui_Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 
-#include <QColor>
-#include <QPalette>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -20,7 +18,6 @@
 
 namespace {
 
-constexpr QRgb kInputFieldColour = 0x80FF80; // light green, like every input field
 constexpr int kByteRows = static_cast<int>(std::tuple_size_v<I2cDataTexts>);
 
 } // namespace
@@ -30,11 +27,6 @@ void TForm1::wireI2cPage()
     onClick(ui->Button_Read_I2C_Data, &TForm1::Button_Read_I2C_DataClick);
     onClick(ui->Button_Write_I2C_Data, &TForm1::Button_Write_I2C_DataClick);
     onClick(ui->Button_Stop_I2C_DataTransfer, &TForm1::Button_Stop_I2C_DataTransferClick);
-
-    // The send grid takes input, so it is green like the input fields.
-    QPalette palette = ui->StringGrid_Sen_i2c_Data->palette();
-    palette.setColor(QPalette::Base, QColor(kInputFieldColour));
-    ui->StringGrid_Sen_i2c_Data->setPalette(palette);
 
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (ui->PageControl1->widget(index) == ui->TabSheet9)

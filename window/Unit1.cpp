@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "RowClick.h"
+#include "StringGrid.h"
 #include "ui_Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 
@@ -35,17 +36,23 @@ void substituteFormFont()
                                 QStringLiteral("Arimo"), QStringLiteral("Arial")});
 }
 
-// Input fields are the editable line edits, result fields the disabled ones; the input column's
-// caption is green.
+void paintBase(QWidget* widget, QRgb colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, QColor(colour));
+    widget->setPalette(palette);
+}
+
+// Input fields are the editable line edits and grids, result fields the disabled line edits;
+// the input column's caption is green.
 void colourFields(QWidget* form)
 {
-    for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
-        if (!field->isEnabled())
-            continue;
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Base, QColor(kInputFieldColour));
-        field->setPalette(palette);
-    }
+    for (QLineEdit* field : form->findChildren<QLineEdit*>())
+        if (field->isEnabled())
+            paintBase(field, kInputFieldColour);
+    for (StringGrid* grid : form->findChildren<StringGrid*>())
+        if (grid->editableCells())
+            paintBase(grid, kInputFieldColour);
     const QString caption = QString::fromUtf8(kInputCaption);
     for (QLabel* label : form->findChildren<QLabel*>()) {
         if (label->text() != caption)
