@@ -1,8 +1,11 @@
-// Timings of the I2C page's work that runs on every use and must stay well under one frame
-// (16 ms): numbering the send grid when the page is shown, filling the receive grid after a
-// 1024-byte read, and converting the 1024 byte texts of a write.
+// Timings of the I2C page's work that runs on every use: numbering the send grid when the page
+// is shown (target under 1 ms), filling the receive grid after a 1024-byte read (under 2 ms),
+// both with the repaint they cause, next to a repaint of a grid alone; and the 1024 byte
+// texts of a write, from the grid and in the operation alone.
 //
 //   QT_QPA_PLATFORM=offscreen I2cPageBench     (offscreen is the default when unset)
+
+#include "FigureTable.h"
 
 #include "simulator/SimulatedChip.h"
 #include "window/StringGrid.h"
@@ -10,6 +13,7 @@
 #include "wrapper/DeviceWrapper.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -57,6 +61,20 @@ void TabSheet9ShowNumbersTheSendGrid(benchmark::State& state)
         state.SkipWithError("the send grid was not numbered");
 }
 BENCHMARK(TabSheet9ShowNumbersTheSendGrid)->Unit(benchmark::kMillisecond);
+
+// The baseline of the page's figures: one repaint of the send grid's cells and numbers, with
+// nothing changed.
+void RepaintOfTheSendGrid(benchmark::State& state)
+{
+    ShownPage page;
+    StringGrid* send = page.grid("StringGrid_Sen_i2c_Data");
+    for (auto _ : state) {
+        send->viewport()->update();
+        send->verticalHeader()->viewport()->update();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(RepaintOfTheSendGrid)->Unit(benchmark::kMillisecond);
 
 // A read of 1024 bytes from the counter at $48 (new values every time) after a read of 4, so
 // the receive grid grows from 5 to 1025 rows each time.
@@ -132,7 +150,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    FigureTable table;
+    table.add({"TabSheet9Show, with its repaint", "TabSheet9ShowNumbersTheSendGrid", "RepaintOfTheSendGrid",
+               FigureTable::TimeUnder, 1e6});
+    table.add({"1024-byte read, press to filled grid", "ReadOf1024BytesFillsTheReceiveGrid", "RepaintOfTheSendGrid",
+               FigureTable::TimeUnder, 2e6});
+    table.add({"1024-byte write from the send grid", "WriteOf1024BytesFromTheSendGrid", "RepaintOfTheSendGrid"});
+    benchmark::RunSpecifiedBenchmarks(&table);
+    const bool met = table.print();
     benchmark::Shutdown();
-    return 0;
+    return met ? 0 : 1;
 }

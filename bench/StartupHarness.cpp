@@ -1,7 +1,9 @@
 // Starts StartupForm and StartupBare alternately, each until its first painted frame, and
 // prints the median wall time and the peak memory of each with their ratio:
-//   StartupHarness FORM_PROGRAM BARE_PROGRAM [RUNS]
-// Both run on the platform named by QT_QPA_PLATFORM (offscreen when unset).
+//   StartupHarness FORM_PROGRAM BARE_PROGRAM [RUNS [CAPTION_PROGRAM]]
+// With a third program (StartupCaption, the bare window with one captioned tab) its figures
+// are shown as well, next to the bare program's. All run on the platform named by
+// QT_QPA_PLATFORM (offscreen when unset). The exit status is 1 when a target is missed.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,30 +54,48 @@ template <class T> T median(std::vector<T> values)
 int main(int argc, char* argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: StartupHarness FORM_PROGRAM BARE_PROGRAM [RUNS]\n");
+        std::fprintf(stderr, "usage: StartupHarness FORM_PROGRAM BARE_PROGRAM [RUNS [CAPTION_PROGRAM]]\n");
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 21;
     setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen", 1);
+    // A private runtime folder when there is none, which quiets Qt's note about it on every start.
+    char runtime[] = "/tmp/startup-harness-XXXXXX";
+    const bool ownRuntime = !getenv("XDG_RUNTIME_DIR") && mkdtemp(runtime);
+    if (ownRuntime)
+        setenv("XDG_RUNTIME_DIR", runtime, 1);
 
-    startOnce(argv[1]); // warm the file cache for both
-    startOnce(argv[2]);
-    std::vector<double> formTimes, bareTimes;
-    std::vector<long> formMemory, bareMemory;
-    for (int i = 0; i < runs; ++i) {
-        const Run form = startOnce(argv[1]);
-        const Run bare = startOnce(argv[2]);
-        formTimes.push_back(form.milliseconds);
-        bareTimes.push_back(bare.milliseconds);
-        formMemory.push_back(form.peakKilobytes);
-        bareMemory.push_back(bare.peakKilobytes);
+    std::vector<const char*> programs{argv[1], argv[2]};
+    if (argc > 4)
+        programs.push_back(argv[4]);
+    for (const char* program : programs) // warms the file cache for all
+        startOnce(program);
+    // Started in turn, so that a slow spell of the machine falls on all alike.
+    std::vector<std::vector<double>> times(programs.size());
+    std::vector<std::vector<long>> memory(programs.size());
+    for (int i = 0; i < runs; ++i)
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const Run run = startOnce(programs[p]);
+            times[p].push_back(run.milliseconds);
+            memory[p].push_back(run.peakKilobytes);
+        }
+
+    const char* names[] = {"Form1", "bare Qt", "one caption"};
+    std::printf("start-up to the first painted frame, median of %d starts each\n", runs);
+    std::printf("%-14s %14s %8s %18s %8s\n", "program", "wall time, ms", "ratio", "peak memory, KiB", "ratio");
+    const double bareTime = median(times[1]);
+    const long barePeak = median(memory[1]);
+    bool met = true;
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        const double time = median(times[p]);
+        const long peak = median(memory[p]);
+        std::printf("%-14s %14.1f %8.2f %18ld %8.2f\n", names[p], time, time / bareTime, peak,
+                    double(peak) / double(barePeak));
+        if (p == 0)
+            met = time <= 1.25 * bareTime && double(peak) <= 1.25 * double(barePeak);
     }
-    const double formTime = median(formTimes), bareTime = median(bareTimes);
-    const long formPeak = median(formMemory), barePeak = median(bareMemory);
-    std::printf("%-28s %12s %12s %8s %8s\n", "start-up to first frame", "Form1", "bare Qt", "ratio", "target");
-    std::printf("%-28s %12.1f %12.1f %8.2f %8s\n", "wall time, ms (median)", formTime, bareTime, formTime / bareTime,
-                "<= 1.25");
-    std::printf("%-28s %12ld %12ld %8.2f %8s\n", "peak memory, KiB (median)", formPeak, barePeak,
-                double(formPeak) / double(barePeak), "<= 1.25");
-    return 0;
+    std::printf("target: Form1 at most 1.25 x the bare program in both: %s\n", met ? "met" : "MISSED");
+    if (ownRuntime)
+        rmdir(runtime);
+    return met ? 0 : 1;
 }

@@ -1,12 +1,15 @@
 // One start of a window, ended at its first painted frame. Built twice:
 //  - StartupForm: the program's own window Form1, all eight pages, over the simulated chip;
-//  - StartupBare (STARTUP_BARE): a bare Qt program showing one empty QTabWidget of the same size.
+//  - StartupBare (STARTUP_BARE): a bare Qt program showing one empty QTabWidget of the same size;
+//  - StartupCaption (STARTUP_BARE and STARTUP_CAPTION): the same with one tab captioned
+//    "Initialize", which shows what drawing any text at all costs (loading the font database).
 // StartupHarness starts each many times and compares wall time and peak memory.
 
 #include <QApplication>
 #include <QEvent>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWidget>
 
 #ifndef STARTUP_BARE
 #include "simulator/SimulatedChip.h"
@@ -37,6 +40,9 @@ int main(int argc, char* argv[])
 #ifdef STARTUP_BARE
     QTabWidget window;
     window.resize(1085, 555);
+#ifdef STARTUP_CAPTION
+    window.addTab(new QWidget, QStringLiteral("Initialize"));
+#endif
 #else
     SimulatedChip chip;
     DeviceWrapper wrapper(chip);

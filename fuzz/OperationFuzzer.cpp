@@ -17,7 +17,8 @@
 //  - a text "*N:pattern" stands for the pattern repeated N times (at most 131072 characters),
 //    and "*N:pattern:tail" for the same followed by the tail, for very long texts and long runs
 //    of leading zeros ("*3000:0:1025").
-// Write_I2C_Data takes its data texts from the texts after the speed, repeated to fill all 1024.
+// Write_I2C_Data takes its data texts from the texts after the speed, repeated to fill all 1024
+// (at most 256 KiB of text; the rest stay empty).
 
 #include "simulator/SimulatedChip.h"
 #include "wrapper/BridgeFunctions.h"
@@ -995,11 +996,12 @@ std::optional<std::array<int32_t, 3>> checkTransferTexts(const Outcome& outcome,
 void checkWriteI2cData(Context& context, const Texts& all)
 {
     Outputs& out = context.out;
-    // The data texts after the speed, repeated over all 1024; copying stops at 1 MiB of text.
+    // The data texts after the speed, repeated over all 1024; copying stops at 256 KiB of text
+    // (the texts after that stay empty), which keeps every run short.
     auto data = std::make_unique<I2cDataTexts>();
     const std::size_t given = all.size() > 3 ? all.size() - 3 : 0;
     std::size_t copied = 0;
-    for (std::size_t k = 0; given != 0 && k < data->size() && copied < (1u << 20); ++k) {
+    for (std::size_t k = 0; given != 0 && k < data->size() && copied < (1u << 18); ++k) {
         (*data)[k] = all[3 + k % given];
         copied += (*data)[k].size();
     }
@@ -1107,9 +1109,16 @@ std::string expand(std::string_view field)
         tail = pattern.substr(second + 1);
         pattern = pattern.substr(0, second);
     }
-    std::string text;
-    while (!pattern.empty() && count-- > 0 && text.size() + pattern.size() <= kMaxTextLength)
-        text += pattern;
+    if (pattern.empty())
+        return std::string(tail);
+    // Doubled rather than appended N times: the appends are traced for coverage, and cost.
+    const std::size_t length = std::min(count, kMaxTextLength / pattern.size()) * pattern.size();
+    std::string text(pattern);
+    text.reserve(length + tail.size());
+    while (text.size() * 2 <= length)
+        text += text;
+    text.append(text, 0, length - std::min(length, text.size()));
+    text.resize(length); // a count of 0
     return text += tail;
 }
 

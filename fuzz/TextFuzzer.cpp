@@ -11,8 +11,14 @@
 
 namespace {
 
-bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return std::strchr("0123456789ABCDEFabcdef", c) != nullptr && c != '\0'; }
+bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isHexDigit(char c)
+{
+    return std::strchr("0123456789ABCDEFabcdef", c) != nullptr && c != '\0';
+}
 
 bool referenceIsHexText(const std::string& text)
 {

@@ -13,6 +13,8 @@ for preset in qt6 qt5 sanitize; do
   ctest --preset "$preset"
 done
 
+scripts/fuzz-tests.sh # each fuzzer for a short fixed number of runs (clang, libFuzzer, the sanitizers)
+
 echo "=== package ==="
 scripts/package-test.sh
 scripts/wine-tests.sh # the vendor-DLL backend, cross-built for 32-bit Windows and run under Wine

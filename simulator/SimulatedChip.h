@@ -14,7 +14,7 @@
 
 // Result codes of the simulated chip. Success is 0 (or the value read); failures are negative.
 namespace simulated {
-inline constexpr int32_t kInvalidArgument = -2; // a value, selector or pin the chip cannot take
+inline constexpr int32_t kInvalidArgument = -2;  // a value, selector or pin the chip cannot take
 inline constexpr int32_t kWrongPinFunction = -3; // the pin is not designated for this function
 inline constexpr int32_t kWriteRefused = -4;     // a setting could not be stored
 inline constexpr int32_t kNoAcknowledge = -5;    // no I2C target answered at the address

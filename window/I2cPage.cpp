@@ -76,22 +76,26 @@ void TForm1::Button_Read_I2C_DataClick()
     StringGrid* grid = ui->StringGrid_Rec_i2c_Data;
     const StringGrid::BulkChange bulk(*grid); // the grid repaints once, also after a ConversionError
     const int rows = n <= kByteRows ? n : 0;
-    if (n <= kByteRows) {
+    if (n <= kByteRows)
         grid->setGridRowCount(std::max(n + 1, 1));
-        for (int r = 1; r <= rows; ++r) {
-            grid->setCellText(0, r, QString());
-            grid->setCellText(1, r, QString());
-        }
-    }
 
     I2cDataTexts data;
     std::string Response1, Response2;
-    wrapper_.Read_I2C_Data(address, length, speed, data, Response1, Response2);
-
-    for (int r = 1; r <= rows; ++r) {
-        grid->setCellText(0, r, QString::number(r));
-        grid->setCellText(1, r, QString::fromStdString(data[r - 1]));
+    // Rows 1 to n end numbered with the texts read, or empty when a text did not convert; each
+    // cell is written once.
+    const auto fillRows = [&](bool numbered) {
+        for (int r = 1; r <= rows; ++r) {
+            grid->setCellText(0, r, numbered ? QString::number(r) : QString());
+            grid->setCellText(1, r, numbered ? QString::fromStdString(data[r - 1]) : QString());
+        }
+    };
+    try {
+        wrapper_.Read_I2C_Data(address, length, speed, data, Response1, Response2);
+    } catch (...) {
+        fillRows(false);
+        throw;
     }
+    fillRows(true);
     rowclick::writeText(ui->Edit_i2C_Re_Res1, Response1);
     rowclick::writeText(ui->Edit_i2C_Re_Res2, Response2);
 }

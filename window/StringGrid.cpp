@@ -8,6 +8,43 @@ namespace {
 
 constexpr int kFixedColumnWidth = 64;
 
+// The fixed cell of a row. QTableWidget would answer a changed text of a header item by
+// searching all header items for it, which makes filling the fixed column quadratic in its
+// rows. This item keeps its text to itself; StringGrid::setCellText, which knows the row,
+// announces the change.
+class RowHeaderItem final : public QTableWidgetItem
+{
+public:
+    QVariant data(int role) const override
+    {
+        return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(text_) : QTableWidgetItem::data(role);
+    }
+    void setData(int role, const QVariant& value) override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            text_ = value.toString();
+        else
+            QTableWidgetItem::setData(role, value);
+    }
+
+private:
+    QString text_;
+};
+
+// The fixed column, as wide as it is set. QHeaderView would measure the texts of up to a
+// couple of hundred rows for a size hint on every change of the numbers, only for the table
+// to be held to the fixed width anyway.
+class FixedColumnHeader final : public QHeaderView
+{
+public:
+    explicit FixedColumnHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true); // as the table's own header
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override { return {kFixedColumnWidth, StringGrid::kRowHeight}; }
+};
+
 } // namespace
 
 StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
@@ -16,6 +53,7 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
     // Header sections without an item show their number; the fixed cells start empty instead.
     setHorizontalHeaderItem(0, new QTableWidgetItem);
 
+    setVerticalHeader(new FixedColumnHeader(this));
     QHeaderView* rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(kRowHeight);
@@ -51,10 +89,18 @@ void StringGrid::setCellText(int col, int row, const QString& text)
 {
     if (col < 0 || col >= kColumnCount || row < 0 || row >= gridRowCount())
         return;
-    if (row == 0 && col == 0)
+    if (row == 0 && col == 0) {
         cornerText_ = text;
-    else
-        cellItem(col, row)->setText(text);
+        return;
+    }
+    QTableWidgetItem* cell = cellItem(col, row);
+    if (col == 0 && row > 0 && cell->text() != text) {
+        cell->setText(text);
+        if (!model()->signalsBlocked()) // a bulk change announces every row when it ends
+            Q_EMIT model()->headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        return;
+    }
+    cell->setText(text);
 }
 
 QTableWidgetItem* StringGrid::cellItem(int col, int row)
@@ -67,7 +113,7 @@ QTableWidgetItem* StringGrid::cellItem(int col, int row)
     }
     if (col == 0) {
         if (!verticalHeaderItem(row - 1))
-            setVerticalHeaderItem(row - 1, new QTableWidgetItem);
+            setVerticalHeaderItem(row - 1, new RowHeaderItem);
         return verticalHeaderItem(row - 1);
     }
     if (!item(row - 1, 0))
@@ -88,7 +134,7 @@ void StringGrid::setGridRowCount(int count)
 
     const BulkChange bulk(*this);
     for (int r = oldRows; r < newRows; ++r) {
-        setVerticalHeaderItem(r, new QTableWidgetItem);
+        setVerticalHeaderItem(r, new RowHeaderItem);
         setItem(r, 0, newCellItem());
     }
 }

@@ -112,21 +112,12 @@ void setEnable(BridgeLibrary& library, int32_t (BridgeLibrary::*setter)(uint8_t)
 void DeviceWrapper::Get_VID_PID(std::string& vidText, std::string& pidText, std::string& Response1)
 {
     const int32_t vid = library_.GetUsbVid();
-    if (vid < 0) {
-        vidText = pidText = "FAIL";
-        Response1 = "-66";
-        return;
-    }
-    vidText = identifierText(vid);
-    // A failing PID read is reported like a failing VID read, never as success.
-    const int32_t pid = library_.GetUsbPid();
-    if (pid < 0) {
-        pidText = "FAIL";
-        Response1 = "-66";
-        return;
-    }
-    pidText = identifierText(pid);
-    Response1 = "0";
+    // The PID is read only after a good VID; a failing PID read is reported like a failing VID
+    // read, never as success.
+    const int32_t pid = vid < 0 ? vid : library_.GetUsbPid();
+    vidText = vid < 0 ? std::string("FAIL") : identifierText(vid);
+    pidText = pid < 0 ? std::string("FAIL") : identifierText(pid);
+    Response1 = pid < 0 ? "-66" : "0";
 }
 
 void DeviceWrapper::Set_VID_PID(const std::string& vidText, const std::string& pidText, std::string& Response1,

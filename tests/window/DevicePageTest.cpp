@@ -1,7 +1,6 @@
 // The "Device Oper." page: its layout, every button with its row, the ADC fields after a failed
 // read, and the page end to end on the simulated chip.
 
-#include "simulator/SimulatedChip.h"
 #include "support/WindowTestSupport.h"
 
 #include <QGroupBox>
@@ -11,26 +10,6 @@
 #include <map>
 
 namespace {
-
-std::map<QString, QString> allFieldTexts(const QWidget& form)
-{
-    std::map<QString, QString> texts;
-    for (const QLineEdit* field : form.findChildren<QLineEdit*>())
-        texts[field->objectName()] = field->text();
-    return texts;
-}
-
-// The caption of the "Response 1" or "Response 2" label standing above a result field.
-QString columnOf(const QLineEdit* field)
-{
-    for (const QLabel* label : field->parentWidget()->findChildren<QLabel*>()) {
-        const QRect column = label->geometry();
-        if (label->text().startsWith("Response") && column.left() < field->geometry().right() &&
-            column.right() > field->geometry().left())
-            return label->text();
-    }
-    return {};
-}
 
 struct Placement
 {
@@ -81,31 +60,6 @@ const std::vector<Placement> kPlacements{
 
 const QStringList kInputFields{"Edit_R_Pin_Number", "Edit_W_Pin_Number", "Edit_W_Pin_Value"};
 
-QString shownText(const QWidget* control)
-{
-    if (const auto* box = qobject_cast<const QGroupBox*>(control))
-        return box->title();
-    if (const auto* label = qobject_cast<const QLabel*>(control))
-        return label->text();
-    if (const auto* button = qobject_cast<const QPushButton*>(control))
-        return button->text();
-    if (const auto* field = qobject_cast<const QLineEdit*>(control))
-        return field->text();
-    return {};
-}
-
-// A form on the simulated chip.
-struct SimulatedForm
-{
-    SimulatedChip chip;
-    DeviceWrapper wrapper{chip};
-    TForm1 form{wrapper};
-
-    QString text(const char* name) const { return form.findChild<QLineEdit*>(name)->text(); }
-    void type(const char* name, const QString& text) const { form.findChild<QLineEdit*>(name)->setText(text); }
-    void click(const char* name) const { form.findChild<QPushButton*>(name)->click(); }
-};
-
 } // namespace
 
 class DevicePageTest : public QObject
@@ -121,12 +75,8 @@ private slots:
             QVERIFY2(control->parentWidget()->objectName() == p.parent, p.name);
             QVERIFY2(control->geometry() == p.geometry, p.name);
             QVERIFY2(shownText(control) == (p.text ? QString::fromUtf8(p.text) : kDashes), p.name);
-            if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
-                const bool input = kInputFields.contains(p.name);
-                QVERIFY2(field->isEnabled() == input, p.name);
-                QVERIFY2((field->palette().color(QPalette::Base) == QColor(0x80FF80)) == input, p.name);
-            }
         }
+        checkInputFields(*f.control("TabSheet8"), kInputFields);
         for (const char* caption : {"Label52", "Label55"})
             QCOMPARE(f.control<QLabel>(caption)->palette().color(QPalette::WindowText), QColor(0x008000));
         // Nothing on the page but the controls listed.
@@ -136,13 +86,7 @@ private slots:
     void everyCaptionFitsItsControl()
     {
         FormFixture f;
-        QWidget* sheet = f.control("TabSheet8");
-        for (const QPushButton* button : sheet->findChildren<QPushButton*>())
-            QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->text()));
-        for (const QLabel* label : sheet->findChildren<QLabel*>())
-            QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
-        for (const QGroupBox* box : sheet->findChildren<QGroupBox*>())
-            QVERIFY2(box->minimumSizeHint().width() <= box->width(), qPrintable(box->title()));
+        checkCaptionsFit(*f.control("TabSheet8"));
     }
 
     void focusRunsReadBeforeWriteOverButtonsAndInputs()
@@ -151,74 +95,49 @@ private slots:
         const QStringList order{"Button_Reset_Device",       "Button_Get_ADC_Data", "Button_Clear_Int_Pin_State",
                                 "Button_Read_GPIO_PinValue", "Edit_R_Pin_Number",   "Button_Write_GPIO_PinValue",
                                 "Edit_W_Pin_Number",         "Edit_W_Pin_Value"};
-        QWidget* widget = f.control(qPrintable(order.first()));
-        for (int i = 1; i < order.size(); ++i) {
-            // Disabled result fields are skipped, as the keyboard skips them.
-            do
-                widget = widget->nextInFocusChain();
-            while (!widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus);
-            QCOMPARE(widget->objectName(), order[i]);
-        }
+        checkFocusOrder(*f.control("TabSheet8"), order);
     }
 
     void everyButtonCallsItsFunctionAndFillsItsRow_data()
     {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QStringList>("typed"); // field, text, field, text ...
-        QTest::addColumn<QString>("function");
-        QTest::addColumn<int>("result");
-        QTest::addColumn<QString>("call");
-        QTest::addColumn<QStringList>("written"); // field, text, ... for every field the click writes
-
-        QTest::newRow("Reset_Device") << "Button_Reset_Device" << QStringList{} << "ResetDevice" << 0 << "ResetDevice()"
-                                      << QStringList{"Edit_Reset_Res1", "0", "Edit_Reset_Res2", "OK"};
-        QTest::newRow("Clear_Int_Pin_State")
-            << "Button_Clear_Int_Pin_State" << QStringList{} << "ClearInterruptPinState" << -1
-            << "ClearInterruptPinState()" << QStringList{"Edit_IPS_Res1", "-1", "Edit_IPS_Res2", "FAIL"};
-        QTest::newRow("Read_GPIO_PinValue")
-            << "Button_Read_GPIO_PinValue" << QStringList{"Edit_R_Pin_Number", "$2"} << "ReadGpioPinValue" << 1
-            << "ReadGpioPinValue(2)" << QStringList{"Edit_Read_GPIO_Res1", "1", "Edit_Read_GPIO_Res2", "OK"};
+        QTest::addColumn<PressCase>("press");
+        // Each row writes Response1's field, then Response2's, then any others.
+        QTest::newRow("Reset_Device") << PressCase{"Button_Reset_Device",
+                                                   {},
+                                                   {{"ResetDevice", 0}},
+                                                   {"ResetDevice()"},
+                                                   {{"Edit_Reset_Res1", "0"}, {"Edit_Reset_Res2", "OK"}}};
+        QTest::newRow("Clear_Int_Pin_State") << PressCase{"Button_Clear_Int_Pin_State",
+                                                          {},
+                                                          {{"ClearInterruptPinState", -1}},
+                                                          {"ClearInterruptPinState()"},
+                                                          {{"Edit_IPS_Res1", "-1"}, {"Edit_IPS_Res2", "FAIL"}}};
+        QTest::newRow("Read_GPIO_PinValue") << PressCase{"Button_Read_GPIO_PinValue",
+                                                         {{"Edit_R_Pin_Number", "$2"}},
+                                                         {{"ReadGpioPinValue", 1}},
+                                                         {"ReadGpioPinValue(2)"},
+                                                         {{"Edit_Read_GPIO_Res1", "1"}, {"Edit_Read_GPIO_Res2", "OK"}}};
         QTest::newRow("Write_GPIO_PinValue")
-            << "Button_Write_GPIO_PinValue" << QStringList{"Edit_W_Pin_Number", "3", "Edit_W_Pin_Value", "$1"}
-            << "WriteGpioPinValue" << -3 << "WriteGpioPinValue(3,1)"
-            << QStringList{"Edit_Wrire_GPIO_Res1", "-3", "Edit_Wrire_GPIO_Res2", "FAIL"};
+            << PressCase{"Button_Write_GPIO_PinValue",
+                         {{"Edit_W_Pin_Number", "3"}, {"Edit_W_Pin_Value", "$1"}},
+                         {{"WriteGpioPinValue", -3}},
+                         {"WriteGpioPinValue(3,1)"},
+                         {{"Edit_Wrire_GPIO_Res1", "-3"}, {"Edit_Wrire_GPIO_Res2", "FAIL"}}};
         // Without a hook the fake leaves the buffer as the wrapper holds it: zeros.
-        QTest::newRow("Get_ADC_Data") << "Button_Get_ADC_Data" << QStringList{} << "GetAdcData" << 0 << "GetAdcData(*)"
-                                      << QStringList{"Edit_ADC_Res1", "0", "Edit_ADC_Res2", "OK", "Edit_ADC1", "0",
-                                                     "Edit_ADC2",     "0", "Edit_ADC3",     "0"};
+        QTest::newRow("Get_ADC_Data") << PressCase{"Button_Get_ADC_Data",
+                                                   {},
+                                                   {{"GetAdcData", 0}},
+                                                   {"GetAdcData(*)"},
+                                                   {{"Edit_ADC_Res1", "0"},
+                                                    {"Edit_ADC_Res2", "OK"},
+                                                    {"Edit_ADC1", "0"},
+                                                    {"Edit_ADC2", "0"},
+                                                    {"Edit_ADC3", "0"}}};
     }
     void everyButtonCallsItsFunctionAndFillsItsRow()
     {
-        QFETCH(QString, button);
-        QFETCH(QStringList, typed);
-        QFETCH(QString, function);
-        QFETCH(int, result);
-        QFETCH(QString, call);
-        QFETCH(QStringList, written);
-
-        FormFixture f;
-        for (int i = 0; i + 1 < typed.size(); i += 2)
-            f.type(qPrintable(typed[i]), typed[i + 1]);
-        f.library.results[function.toStdString()] = result;
-        const std::map<QString, QString> before = allFieldTexts(f.form);
-
-        f.click(qPrintable(button));
-
-        QCOMPARE(f.library.calls, std::vector<std::string>{call.toStdString()});
-        QStringList writtenFields;
-        for (int i = 0; i + 1 < written.size(); i += 2) {
-            writtenFields << written[i];
-            QCOMPARE(f.text(qPrintable(written[i])), written[i + 1]);
-        }
-        // Response1 under "Response 1", Response2 under "Response 2".
-        QCOMPARE(columnOf(f.field(qPrintable(writtenFields[0]))), QString("Response 1"));
-        QCOMPARE(columnOf(f.field(qPrintable(writtenFields[1]))), QString("Response 2"));
-        // No other field of the window changed, the row's inputs included.
-        for (const auto& [name, text] : allFieldTexts(f.form)) {
-            if (!writtenFields.contains(name)) {
-                QVERIFY2(text == before.at(name), qPrintable(name));
-            }
-        }
+        QFETCH(PressCase, press);
+        checkPress(press, ResponseColumns::FirstTwoWritten);
     }
 
     void adcFieldsShowReadingsAndAreEmptiedByAFailedRead()
@@ -276,9 +195,7 @@ private slots:
         f.library.results["ReadGpioPinValue"] = 1;
         f.click("Button_Read_GPIO_PinValue");
         f.type("Edit_R_Pin_Number", "1A");
-        const ErrorBoxSeen seen = closingErrorBox([&] { f.click("Button_Read_GPIO_PinValue"); });
-        QVERIFY(seen.shown);
-        QCOMPARE(seen.text, QString("'1A' is not a valid integer value."));
+        checkConversionErrorBox([&] { f.click("Button_Read_GPIO_PinValue"); }, "1A");
         QCOMPARE(f.text("Edit_Read_GPIO_Res1"), QString("1"));
         QCOMPARE(f.text("Edit_Read_GPIO_Res2"), QString("OK"));
         QCOMPARE(f.library.calls, std::vector<std::string>{"ReadGpioPinValue(1)"});

@@ -2,7 +2,6 @@
 // handlers with their own length handling, the stop button, and a round trip through the
 // simulated chip's EEPROM.
 
-#include "simulator/SimulatedChip.h"
 #include "support/WindowTestSupport.h"
 #include "window/StringGrid.h"
 
@@ -122,24 +121,18 @@ private slots:
             {"Edit_Stop_Res2", "Stop_Res2", {264, 384, 121, 21}, false},
             {"Edit_Stop_Res1", "Stop_Res1", {392, 384, 121, 21}, false},
         };
+        QStringList inputs;
         for (const Control& c : controls) {
             QWidget* widget = f.control(c.name);
             QVERIFY2(widget->geometry() == c.geometry, c.name);
             const bool inReadBox = widget->parentWidget() == f.control("GroupBox14");
             QVERIFY2(inReadBox != (widget->parentWidget() == f.control("GroupBox15")), c.name);
-            if (!c.text)
-                continue;
-            QString shown;
-            if (auto* label = qobject_cast<QLabel*>(widget))
-                shown = label->text();
-            else if (auto* button = qobject_cast<QPushButton*>(widget))
-                shown = button->text();
-            else
-                shown = f.text(c.name);
-            QVERIFY2(shown == QString::fromUtf8(c.text), c.name);
-            if (qobject_cast<QLineEdit*>(widget))
-                QVERIFY2(widget->isEnabled() == c.input, c.name);
+            if (c.text)
+                QVERIFY2(shownText(widget) == QString::fromUtf8(c.text), c.name);
+            if (c.input)
+                inputs << c.name;
         }
+        checkInputFields(*f.control("TabSheet9"), inputs);
     }
 
     void focusGoesThroughReadThenWrite()
@@ -149,13 +142,7 @@ private slots:
             "Button_Read_I2C_Data",        "Edit_Ri2c_Addr", "Edit_Receive_Length", "Edit_Rec_Bus_Speed", kReceiveGrid,
             "Button_Write_I2C_Data",       "Edit_Wi2c_Addr", "Edit_Transm_Length",  "Edit_Tr_Bus_Speed",  kSendGrid,
             "Button_Stop_I2C_DataTransfer"};
-        const std::set<QString> names(order.begin(), order.end());
-        QStringList seen;
-        QWidget* widget = f.control(order.front().toLatin1());
-        for (int steps = 0; seen.size() < order.size() && steps < 10000; ++steps, widget = widget->nextInFocusChain())
-            if (names.count(widget->objectName()) && !seen.contains(widget->objectName()))
-                seen << widget->objectName();
-        QCOMPARE(seen, order);
+        checkFocusOrder(*f.control("TabSheet9"), order);
     }
 
     void gridsBeforeAndAfterThePageIsShown()
@@ -305,15 +292,13 @@ private slots:
         f.library.calls.clear();
 
         // In the length: nothing changes.
-        ErrorBoxSeen seen = closingErrorBox([&] { f.read("1A"); });
-        QCOMPARE(seen.text, QString("'1A' is not a valid integer value."));
+        checkConversionErrorBox([&] { f.read("1A"); }, "1A");
         QCOMPARE(f.column(kReceiveGrid, 1), (QStringList{"", "1", "2"}));
 
         // In the address: the grid already has its new rows, emptied; the result fields keep theirs.
         f.type("Edit_Ri2c_Addr", "FF");
         f.type("Edit_Receive_Length", "3");
-        seen = closingErrorBox([&] { f.click("Button_Read_I2C_Data"); });
-        QCOMPARE(seen.text, QString("'FF' is not a valid integer value."));
+        checkConversionErrorBox([&] { f.click("Button_Read_I2C_Data"); }, "FF");
         QCOMPARE(f.column(kReceiveGrid, 0), empties(4));
         QCOMPARE(f.column(kReceiveGrid, 1), empties(4));
         QCOMPARE(f.results("Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2"), (QStringList{"0", "OK"}));
@@ -351,8 +336,7 @@ private slots:
         }
         QVERIFY(f.library.untouched());
 
-        const ErrorBoxSeen seen = closingErrorBox([&] { f.write("1A"); });
-        QCOMPARE(seen.text, QString("'1A' is not a valid integer value."));
+        checkConversionErrorBox([&] { f.write("1A"); }, "1A");
         QVERIFY(f.library.untouched());
     }
 
@@ -367,40 +351,36 @@ private slots:
 
     void bytesWrittenToTheSimulatedEepromReadBack()
     {
-        SimulatedChip chip;
-        DeviceWrapper wrapper(chip);
-        TForm1 form(wrapper);
-        auto set = [&](const char* name, const QString& text) { form.findChild<QLineEdit*>(name)->setText(text); };
-        auto shown = [&](const char* name) { return form.findChild<QLineEdit*>(name)->text(); };
-        auto* send = form.findChild<StringGrid*>(kSendGrid);
-        auto* receive = form.findChild<StringGrid*>(kReceiveGrid);
+        SimulatedForm s;
+        auto* send = s.control<StringGrid>(kSendGrid);
+        auto* receive = s.control<StringGrid>(kReceiveGrid);
 
         // The first byte sets the EEPROM's address pointer, the others are stored from there.
         const QStringList bytes{"$10", "1", "$FF", "256"};
         for (int r = 1; r <= bytes.size(); ++r)
             send->setCellText(1, r, bytes[r - 1]);
-        set("Edit_Wi2c_Addr", "$50");
-        set("Edit_Tr_Bus_Speed", "100000");
-        set("Edit_Transm_Length", "4");
-        form.findChild<QPushButton*>("Button_Write_I2C_Data")->click();
-        QCOMPARE(shown("Edit_i2C_Wr_Res2"), QString("OK"));
-        set("Edit_Transm_Length", "1"); // back to $10
-        form.findChild<QPushButton*>("Button_Write_I2C_Data")->click();
-        QCOMPARE(shown("Edit_i2C_Wr_Res2"), QString("OK"));
+        s.type("Edit_Wi2c_Addr", "$50");
+        s.type("Edit_Tr_Bus_Speed", "100000");
+        s.type("Edit_Transm_Length", "4");
+        s.click("Button_Write_I2C_Data");
+        QCOMPARE(s.text("Edit_i2C_Wr_Res2"), QString("OK"));
+        s.type("Edit_Transm_Length", "1"); // back to $10
+        s.click("Button_Write_I2C_Data");
+        QCOMPARE(s.text("Edit_i2C_Wr_Res2"), QString("OK"));
 
-        set("Edit_Ri2c_Addr", "80");
-        set("Edit_Rec_Bus_Speed", "100000");
-        set("Edit_Receive_Length", "4");
-        form.findChild<QPushButton*>("Button_Read_I2C_Data")->click();
-        QCOMPARE(shown("Edit_i2C_Re_Res1"), QString("0"));
-        QCOMPARE(shown("Edit_i2C_Re_Res2"), QString("OK"));
+        s.type("Edit_Ri2c_Addr", "80");
+        s.type("Edit_Rec_Bus_Speed", "100000");
+        s.type("Edit_Receive_Length", "4");
+        s.click("Button_Read_I2C_Data");
+        QCOMPARE(s.text("Edit_i2C_Re_Res1"), QString("0"));
+        QCOMPARE(s.text("Edit_i2C_Re_Res2"), QString("OK"));
         const QStringList expected{"1", "255", "0", "255"}; // the last cell was never written
         for (int r = 1; r <= 4; ++r)
             QCOMPARE(receive->cellText(1, r), expected[r - 1]);
 
-        set("Edit_Ri2c_Addr", "$A0"); // the 8-bit form of the address is refused
-        form.findChild<QPushButton*>("Button_Read_I2C_Data")->click();
-        QCOMPARE(shown("Edit_i2C_Re_Res2"), QString("FAIL"));
+        s.type("Edit_Ri2c_Addr", "$A0"); // the 8-bit form of the address is refused
+        s.click("Button_Read_I2C_Data");
+        QCOMPARE(s.text("Edit_i2C_Re_Res2"), QString("FAIL"));
     }
 };
 

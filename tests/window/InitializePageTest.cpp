@@ -98,12 +98,7 @@ private slots:
     void errorBoxShowsTheMessageWithAFullStop()
     {
         QWidget parent;
-        const ErrorBoxSeen seen = closingErrorBox([&] { runBehindErrorBox(&parent, [] { ParseIntText("1A"); }); });
-        QVERIFY(seen.shown);
-        QVERIFY(seen.critical);
-        QVERIFY(seen.onlyOk);
-        QCOMPARE(seen.text, QString("'1A' is not a valid integer value."));
-        QCOMPARE(seen.title, QGuiApplication::applicationDisplayName());
+        checkConversionErrorBox([&] { runBehindErrorBox(&parent, [] { ParseIntText("1A"); }); }, "1A");
     }
 };
 

@@ -2,7 +2,6 @@
 // focus order, every button with prepared results, the pin grids, rejected and unconvertible
 // texts, and a round trip on the simulated chip.
 
-#include "simulator/SimulatedChip.h"
 #include "support/WindowTestSupport.h"
 
 #include <QGroupBox>
@@ -16,42 +15,15 @@
 
 namespace {
 
-using FieldTexts = std::vector<std::pair<QString, QString>>;
-
-// One press: what is typed first, what the library answers, the calls it sees and the fields
-// that change. Every other field of both pages keeps its text.
-struct PressCase
-{
-    const char* button;
-    FieldTexts typed;
-    std::map<std::string, int32_t, std::less<>> results;
-    std::vector<std::string> calls;
-    FieldTexts shown;
-};
-
 const char* const kPages[] = {"TabSheet4", "TabSheet5"};
 
-// "name=text" of every field on both pages, so that a failed comparison names the fields.
-QStringList pageTexts(const QWidget& form)
+// "name=text" of every field on both pages.
+QStringList pageTexts(const FormFixture& f)
 {
     QStringList texts;
     for (const char* page : kPages)
-        for (const QLineEdit* field : form.findChild<QWidget*>(page)->findChildren<QLineEdit*>())
-            texts << field->objectName() + "=" + field->text();
+        texts << fieldLines(allFieldTexts(*f.control(page)));
     texts.sort();
-    return texts;
-}
-
-QStringList withChanges(QStringList texts, const FieldTexts& changes)
-{
-    for (const auto& [name, text] : changes) {
-        const QString prefix = name + "=";
-        const auto at =
-            std::find_if(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(prefix); });
-        if (at == texts.end())
-            qFatal("no field %s on the pin pages", qPrintable(name));
-        *at = prefix + text;
-    }
     return texts;
 }
 
@@ -75,22 +47,7 @@ QStringList pinGridFields()
     return numbered("Edit_PinDes") + numbered("Edit_PinDir") + numbered("Edit_PinVal");
 }
 
-// The form on the simulated chip.
-struct SimulatedForm
-{
-    SimulatedChip chip;
-    DeviceWrapper wrapper{chip};
-    TForm1 form{wrapper};
-
-    QLineEdit* field(const QString& name) const { return form.findChild<QLineEdit*>(name); }
-    QString text(const QString& name) const { return field(name)->text(); }
-    void type(const QString& name, const QString& text) const { field(name)->setText(text); }
-    void click(const char* name) const { form.findChild<QPushButton*>(name)->click(); }
-};
-
 } // namespace
-
-Q_DECLARE_METATYPE(PressCase)
 
 class PinPagesTest : public QObject
 {
@@ -213,11 +170,12 @@ private slots:
                                   "Edit_SP_PinDir_Res1=SP_PiDir_Res1"};
         QStringList all = inputs + results;
         all.sort();
-        QCOMPARE(pageTexts(f.form), all); // and no field beyond these
+        QCOMPARE(pageTexts(f), all); // and no field beyond these
+        QStringList inputNames;
         for (const QString& entry : inputs)
-            QVERIFY2(f.field(entry.section('=', 0, 0).toLatin1().constData())->isEnabled(), qPrintable(entry));
-        for (const QString& entry : results)
-            QVERIFY2(!f.field(entry.section('=', 0, 0).toLatin1().constData())->isEnabled(), qPrintable(entry));
+            inputNames << entry.section('=', 0, 0);
+        for (const char* page : kPages)
+            checkInputFields(*f.control(page), inputNames);
     }
 
     void focusRunsThroughReadsThenWritesRowByRow()
@@ -234,18 +192,8 @@ private slots:
                               setConfigurationFields() +
                               QStringList{"Edit_SP_PinDir", "Edit_SPinNo", "Edit_SPinDir", "Button_Set_GP_Pin_Dir"}},
         };
-        for (const auto& [pageName, expected] : orders) {
-            const QWidget* page = f.control(pageName);
-            QWidget* const first = f.control(expected.first().toLatin1().constData());
-            QStringList seen;
-            QWidget* widget = first;
-            do {
-                if (page->isAncestorOf(widget) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
-                    seen << widget->objectName();
-                widget = widget->nextInFocusChain();
-            } while (widget != first);
-            QCOMPARE(seen, expected);
-        }
+        for (const auto& [page, expected] : orders)
+            checkFocusOrder(*f.control(page), expected);
     }
 
     void everyButtonWritesItsRow_data()
@@ -315,14 +263,7 @@ private slots:
     void everyButtonWritesItsRow()
     {
         QFETCH(PressCase, press);
-        FormFixture f;
-        for (const auto& [name, text] : press.typed)
-            f.type(name.toLatin1().constData(), text);
-        f.library.results = press.results;
-        const QStringList before = pageTexts(f.form);
-        f.click(press.button);
-        QCOMPARE(f.library.calls, press.calls);
-        QCOMPARE(pageTexts(f.form), withChanges(before, press.shown));
+        checkPress(press, ResponseColumns::FirstTwoWritten);
     }
 
     void configurationFillsThePinGridsByPin()
@@ -344,7 +285,7 @@ private slots:
                                    "N/A", "N/A", "1-Input", "1-Logic High", "N/A",    "N/A",    "N/A"};
         QStringList shown{f.text("Edit_GP_Con_Res1"), f.text("Edit_GP_Con_Res2")};
         for (const QString& name : pinGridFields())
-            shown << f.text(name.toLatin1().constData());
+            shown << f.text(name);
         QCOMPARE(shown, expected);
     }
 
@@ -354,7 +295,7 @@ private slots:
         const QStringList typed{"$101", "0", "1", "2", "3", "0", "1", "1", "0", "1", "0", "0", "256"};
         const QStringList fields = setConfigurationFields();
         for (int i = 0; i < fields.size(); ++i)
-            f.type(fields[i].toLatin1().constData(), typed[i]);
+            f.type(fields[i], typed[i]);
         std::vector<int> sent;
         f.library.SetGpPinConfigurationHook = [&](uint8_t which, const uint8_t* des, const uint8_t* dir,
                                                   const uint8_t* val) {
@@ -386,17 +327,15 @@ private slots:
         f.type("Edit_GPIO_WTG", "1A");
         f.type("Edit_GPDV_WTG", "FF");
         f.library.calls.clear();
-        const QStringList before = pageTexts(f.form);
+        const QStringList before = pageTexts(f);
 
         for (const auto& [button, text] :
              {std::pair{"Button_Get_GP_Pin_Configuration", "1A"}, std::pair{"Button_Get_Clock_Pin_Div_Val", "FF"}}) {
             const char* const pressed = button;
-            const ErrorBoxSeen seen = closingErrorBox([&] { f.click(pressed); });
-            QVERIFY(seen.shown);
-            QCOMPARE(seen.text, QString("'%1' is not a valid integer value.").arg(text));
+            checkConversionErrorBox([&] { f.click(pressed); }, text);
         }
         QVERIFY(f.library.untouched());
-        QCOMPARE(pageTexts(f.form), before);
+        QCOMPARE(pageTexts(f), before);
     }
 
     void gpioOutputRoundTripOnTheSimulatedChip()

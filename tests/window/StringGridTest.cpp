@@ -75,6 +75,7 @@ private slots:
         StringGrid grid;
         grid.setGridRowCount(5);
         QSignalSpy cells(&grid, &QTableWidget::cellChanged);
+        qRegisterMetaType<Qt::Orientation>(); // for the spy, with Qt 5
         QSignalSpy headers(grid.model(), &QAbstractItemModel::headerDataChanged);
         {
             const StringGrid::BulkChange outer(grid);
@@ -100,6 +101,11 @@ private slots:
         } catch (const ConversionError&) {
         }
         grid.setCellText(0, 4, "4");
+        QCOMPARE(headers.count(), 1);
+        QCOMPARE(headers.last().at(0).value<Qt::Orientation>(), Qt::Vertical); // the section of row 4
+        QCOMPARE(headers.last().at(1).toInt(), 3);
+        QCOMPARE(headers.last().at(2).toInt(), 3);
+        grid.setCellText(0, 4, "4"); // the same text again is no change
         QCOMPARE(headers.count(), 1);
         grid.setCellText(1, 4, "e");
         QCOMPARE(cells.count(), 2);

@@ -1,7 +1,6 @@
 // The USB page: every button with prepared results, the string and version displays, the error
 // box, the focus order, and a round trip on the simulated chip.
 
-#include "simulator/SimulatedChip.h"
 #include "support/WindowTestSupport.h"
 
 #include <QGroupBox>
@@ -14,38 +13,6 @@
 #include <vector>
 
 namespace {
-
-using FieldTexts = std::vector<std::pair<const char*, QString>>;
-
-// One press: what is typed first, what the library answers, which calls it sees and what the
-// fields show afterwards. Every other field of the page must keep its text.
-struct PressCase
-{
-    const char* button;
-    FieldTexts typed;
-    std::map<std::string, int32_t, std::less<>> results;
-    std::vector<std::string> calls;
-    FieldTexts shown;
-};
-
-using PageTexts = QMap<QString, QString>;
-
-PageTexts pageTexts(const FormFixture& f)
-{
-    PageTexts texts;
-    for (const QLineEdit* field : f.control("TabSheet2")->findChildren<QLineEdit*>())
-        texts[field->objectName()] = field->text();
-    return texts;
-}
-
-// "name=text" lines, so that a failed comparison names the fields that differ.
-QStringList lines(const PageTexts& texts)
-{
-    QStringList result;
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        result << it.key() + "=" + it.value();
-    return result;
-}
 
 // A buffer filler for the fake library's string and version hooks.
 std::function<int32_t(uint8_t*)> writes(std::vector<uint8_t> bytes, int32_t result = 0)
@@ -61,7 +28,6 @@ using BufferHook = std::function<int32_t(uint8_t*)> FakeBridgeLibrary::*;
 
 } // namespace
 
-Q_DECLARE_METATYPE(PressCase)
 Q_DECLARE_METATYPE(BufferHook)
 
 class UsbPageTest : public QObject
@@ -214,18 +180,9 @@ private slots:
     void everyButtonWritesItsRow()
     {
         QFETCH(PressCase, press);
-        FormFixture f;
-        f.library.results = press.results;
-        for (const auto& [name, text] : press.typed)
-            f.type(name, text);
-        PageTexts expected = pageTexts(f);
-        for (const auto& [name, text] : press.shown)
-            expected[name] = text;
-
-        f.click(press.button);
-
-        QCOMPARE(f.library.calls, press.calls);
-        QCOMPARE(lines(pageTexts(f)), lines(expected));
+        // The setters' two results stand in the response columns; each getter lays out its own.
+        checkPress(press, QByteArray(press.button).startsWith("Button_Set_") ? ResponseColumns::FirstTwoWritten
+                                                                             : ResponseColumns::Unchecked);
     }
 
     void stringDisplayShowsTheNonZeroBytesBeforeTheLast_data()
@@ -345,11 +302,9 @@ private slots:
     {
         FormFixture f;
         f.type("Edit_New_PS", "1A");
-        const PageTexts before = pageTexts(f);
-        const ErrorBoxSeen seen = closingErrorBox([&] { f.click("Button_Set_Power_Source"); });
-        QVERIFY(seen.shown);
-        QCOMPARE(seen.text, QString("'1A' is not a valid integer value."));
-        QCOMPARE(lines(pageTexts(f)), lines(before));
+        const auto before = allFieldTexts(f.form);
+        checkConversionErrorBox([&] { f.click("Button_Set_Power_Source"); }, "1A");
+        QCOMPARE(fieldLines(allFieldTexts(f.form)), fieldLines(before));
         QVERIFY(f.library.untouched());
     }
 
@@ -374,27 +329,13 @@ private slots:
         // The six input fields are green and editable; all other fields are disabled.
         const QStringList inputs{"Edit_New_VID", "Edit_New_PID", "Edit_New_PS",
                                  "Edit_New_RWE", "Edit_New_Cur", "Edit_Set_Se_Nu_En_En"};
-        const QList<QLineEdit*> fields = f.control("TabSheet2")->findChildren<QLineEdit*>();
-        QCOMPARE(fields.size(), 44);
-        for (const QLineEdit* field : fields) {
-            const bool input = inputs.contains(field->objectName());
-            QVERIFY2(field->isEnabled() == input, qPrintable(field->objectName()));
-            if (input)
-                QCOMPARE(field->palette().color(QPalette::Base), QColor(0x80, 0xFF, 0x80));
-        }
+        QCOMPARE(f.control("TabSheet2")->findChildren<QLineEdit*>().size(), 44);
+        checkInputFields(*f.control("TabSheet2"), inputs);
     }
 
     void focusRunsDownTheReadsThenRowByRowThroughTheSetters()
     {
         FormFixture f;
-        const QWidget* page = f.control("TabSheet2");
-        QStringList order;
-        QWidget* widget = f.control("Button_Get_VID_PID");
-        do {
-            if (page->isAncestorOf(widget) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
-                order << widget->objectName();
-            widget = widget->nextInFocusChain();
-        } while (widget != f.control("Button_Get_VID_PID"));
         const QStringList expected{"Button_Get_VID_PID",
                                    "Button_Get_Power_Source",
                                    "Button_Get_Rem_Wakeup_Enable",
@@ -419,38 +360,33 @@ private slots:
                                    "Edit_New_Cur",
                                    "Button_Set_Ser_Num_En_Enable",
                                    "Edit_Set_Se_Nu_En_En"};
-        QCOMPARE(order, expected);
+        checkFocusOrder(*f.control("TabSheet2"), expected);
     }
 
     void everyButtonWorksOnTheSimulatedChip()
     {
-        SimulatedChip chip;
-        DeviceWrapper wrapper(chip);
-        TForm1 form(wrapper);
-        const auto field = [&](const char* name) { return form.findChild<QLineEdit*>(name); };
-        const auto click = [&](const char* name) { form.findChild<QPushButton*>(name)->click(); };
+        SimulatedForm s;
+        s.type("Edit_New_VID", "1234");
+        s.type("Edit_New_PID", "5678");
+        s.click("Button_Set_VID_PID");
+        QCOMPARE(s.text("Edit_VIDPID_Result1"), QString("0"));
+        QCOMPARE(s.text("Edit_VIDPID_Result2"), QString("OK"));
+        s.click("Button_Get_VID_PID");
+        QCOMPARE(s.text("Edit_VID"), QString("1234"));
+        QCOMPARE(s.text("Edit_PID"), QString("5678"));
+        QCOMPARE(s.text("Edit_Res_VID_PID"), QString("0"));
 
-        field("Edit_New_VID")->setText("1234");
-        field("Edit_New_PID")->setText("5678");
-        click("Button_Set_VID_PID");
-        QCOMPARE(field("Edit_VIDPID_Result1")->text(), QString("0"));
-        QCOMPARE(field("Edit_VIDPID_Result2")->text(), QString("OK"));
-        click("Button_Get_VID_PID");
-        QCOMPARE(field("Edit_VID")->text(), QString("1234"));
-        QCOMPARE(field("Edit_PID")->text(), QString("5678"));
-        QCOMPARE(field("Edit_Res_VID_PID")->text(), QString("0"));
-
-        const std::vector<std::pair<const char*, const char*>> typed{
+        const FieldTexts typed{
             {"Edit_New_PS", "1"}, {"Edit_New_RWE", "1"}, {"Edit_New_Cur", "250"}, {"Edit_Set_Se_Nu_En_En", "1"}};
         for (const auto& [name, text] : typed)
-            field(name)->setText(text);
+            s.type(name, text);
         for (const char* button :
              {"Button_Set_Power_Source", "Button_Set_Rem_Wakeup_Enable", "Button_Set_Current_Requirement",
               "Button_Set_Ser_Num_En_Enable", "Button_Get_Power_Source", "Button_Get_Rem_Wakeup_Enable",
               "Button_Get_Current_Requirement", "Button_Get_Manuf", "Button_Get_Descriptor", "Button_Get_Ser_Number",
               "Button_Get_Fac_Ser_Number", "Button_Get_Ser_Num_En_Enable", "Button_Get_Firmvare_Version",
               "Button_Get_Hardvare_Version", "Button_Get_Con_Status", "Button_Get_Device_Count"})
-            click(button);
+            s.click(button);
 
         const FieldTexts shown{{"Edit_NewPs_Result", "Self-Powered"},
                                {"Edit_RWE_Res", "Enabled"},
@@ -471,7 +407,7 @@ private slots:
                                {"Edit_Get_Con_Status", "CON"},
                                {"Edit_Num_Of_Dev", "1"}};
         for (const auto& [name, text] : shown)
-            QCOMPARE(field(name)->text(), text);
+            QCOMPARE(s.text(name), text);
     }
 };
 

@@ -1,18 +1,15 @@
 // The analog references, the DAC value and the initial pin values: which library function each
 // operation calls with which values, and how Response2 reads the result.
 
-#include "support/MockBridgeLibrary.h"
-#include "wrapper/DeviceWrapper.h"
+#include "support/WrapperTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 using testing::Return;
-using testing::StrictMock;
 
 namespace {
 
@@ -111,27 +108,11 @@ struct Outcome
     const char* response2;
 };
 
-class AnalogOperationsTest : public testing::Test
+class AnalogOperationsTest : public WrapperTest
 {
 protected:
-    StrictMock<MockBridgeLibrary> library; // any call not expected fails the test
-    DeviceWrapper wrapper{library};
-    std::string Response1;
-    std::string Response2;
-
     void stale() { Response1 = Response2 = "stale"; }
 };
-
-// The message of the ConversionError that `action` raises, nothing when it raises none.
-std::optional<std::string> conversionErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ConversionError& error) {
-        return error.what();
-    }
-    return std::nullopt;
-}
 
 TEST_F(AnalogOperationsTest, ReferenceGettersDecodeTheReferenceCode)
 {
@@ -205,14 +186,12 @@ TEST_F(AnalogOperationsTest, SettersRejectUntouchedEmptyOrForeignTextsWithoutACa
 TEST_F(AnalogOperationsTest, UnconvertibleTextEscapesWithBothOutputsEmpty)
 {
     stale();
-    EXPECT_EQ(conversionErrorOf([&] { wrapper.Set_In_Pin_Val_Sspnd("1A", Response1, Response2); }),
-              "'1A' is not a valid integer value");
+    EXPECT_TRUE(raisesConversionError([&] { wrapper.Set_In_Pin_Val_Sspnd("1A", Response1, Response2); }, "1A"));
     EXPECT_EQ(Response1, "");
     EXPECT_EQ(Response2, "");
 
     // The selector is converted first, so it is the one named.
-    EXPECT_EQ(conversionErrorOf([&] { wrapper.Set_DAC_Value("FF", "$", Response1, Response2); }),
-              "'FF' is not a valid integer value");
+    EXPECT_TRUE(raisesConversionError([&] { wrapper.Set_DAC_Value("FF", "$", Response1, Response2); }, "FF"));
 }
 
 } // namespace

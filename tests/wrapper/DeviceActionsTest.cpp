@@ -1,8 +1,7 @@
 // The device actions: reset, ADC readings, interrupt state and single GPIO pins. Which library
 // function each calls with which values, and what its outputs read afterwards.
 
-#include "support/MockBridgeLibrary.h"
-#include "wrapper/DeviceWrapper.h"
+#include "support/WrapperTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +15,14 @@
 using testing::_;
 using testing::Invoke;
 using testing::Return;
-using testing::StrictMock;
 
 namespace {
 
-class DeviceActionsTest : public testing::Test
+class DeviceActionsTest : public WrapperTest
 {
 protected:
-    StrictMock<MockBridgeLibrary> library; // any call not expected fails the test
-    DeviceWrapper wrapper{library};
     // Every output starts stale: each operation must empty what it does not write.
     std::array<std::string, 3> adcTexts{"stale a", "stale b", "stale c"};
-    std::string Response1 = "stale 1";
-    std::string Response2 = "stale 2";
 
     // A GetAdcData that fills the buffer it is handed with `readings` and answers `result`.
     void expectAdcRead(std::array<uint16_t, 3> readings, int32_t result)
@@ -142,12 +136,7 @@ TEST_F(DeviceActionsTest, UnconvertibleTextStopsBeforeTheCallWithEmptyOutputs)
 
     // The pin is converted before the value, so the pin is the text named.
     Response1 = Response2 = "stale";
-    try {
-        wrapper.Write_GPIO_PinValue("FF", "$", Response1, Response2);
-        FAIL() << "no ConversionError";
-    } catch (const ConversionError& error) {
-        EXPECT_EQ(error.text(), "FF");
-    }
+    EXPECT_TRUE(raisesConversionError([&] { wrapper.Write_GPIO_PinValue("FF", "$", Response1, Response2); }, "FF"));
     EXPECT_EQ(Response1, "");
     EXPECT_EQ(Response2, "");
 }

@@ -1,8 +1,7 @@
 // The steps all wrapper operations share, run on library functions of one, two and three
 // arguments, and the three connection operations.
 
-#include "support/MockBridgeLibrary.h"
-#include "wrapper/DeviceWrapper.h"
+#include "support/WrapperTestSupport.h"
 #include "wrapper/OperationFrame.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +11,10 @@ using testing::StrictMock;
 
 namespace {
 
-class FrameTest : public testing::Test
+// The frame runs on the library itself; the fixture's wrapper stays unused.
+class FrameTest : public WrapperTest
 {
 protected:
-    StrictMock<MockBridgeLibrary> library; // any call not expected fails the test
-    std::string Response1 = "stale 1";
-    std::string Response2 = "stale 2";
-
     std::optional<int32_t> runThree(const std::string& a, const std::string& b, const std::string& c)
     {
         return frame::runOut(library, Response1, Response2, frame::signStatus, &BridgeLibrary::SetClockPinConfiguration,
@@ -63,12 +59,7 @@ TEST_F(FrameTest, EveryTextIsTestedBeforeAnyIsConverted)
 
 TEST_F(FrameTest, FirstUnconvertibleTextIsNamedAndNothingIsWritten)
 {
-    try {
-        runThree("1", "FF", "$");
-        FAIL() << "no ConversionError";
-    } catch (const ConversionError& error) {
-        EXPECT_STREQ(error.what(), "'FF' is not a valid integer value");
-    }
+    EXPECT_TRUE(raisesConversionError([&] { runThree("1", "FF", "$"); }, "FF"));
     // out style emptied the outputs on entry, and nothing was written afterwards
     EXPECT_EQ(Response1, "");
     EXPECT_EQ(Response2, "");

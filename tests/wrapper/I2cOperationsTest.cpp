@@ -1,8 +1,7 @@
 // I2C transfers: the order of the checks, the byte texts of a write, the data texts of a read,
 // and the lengths outside 0 to 1024 that are refused before the library is called.
 
-#include "support/MockBridgeLibrary.h"
-#include "wrapper/DeviceWrapper.h"
+#include "support/WrapperTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +12,12 @@
 using testing::_;
 using testing::Invoke;
 using testing::Return;
-using testing::StrictMock;
 
 namespace {
 
-class I2cOperationsTest : public testing::Test
+class I2cOperationsTest : public WrapperTest
 {
 protected:
-    StrictMock<MockBridgeLibrary> library; // any call not expected fails the test
-    DeviceWrapper wrapper{library};
-    std::string Response1 = "stale 1";
-    std::string Response2 = "stale 2";
     // On the heap, so that a text written past the 1024 is caught by AddressSanitizer.
     std::unique_ptr<I2cDataTexts> data = std::make_unique<I2cDataTexts>();
 
@@ -141,12 +135,8 @@ TEST_F(I2cOperationsTest, WriteConvertsAddressLengthAndSpeedBeforeTestingByteTex
     for (const auto& [address, length, speed, named] : std::vector<std::array<const char*, 4>>{
              {"1A", "1", "1", "1A"}, {"1", "FF", "1", "FF"}, {"1", "1", "$", "$"}}) {
         Response1 = Response2 = "stale";
-        try {
-            wrapper.Write_I2C_Data(address, *data, length, speed, Response1, Response2);
-            ADD_FAILURE() << "no ConversionError for " << named;
-        } catch (const ConversionError& error) {
-            EXPECT_EQ(error.text(), named);
-        }
+        EXPECT_TRUE(raisesConversionError(
+            [&] { wrapper.Write_I2C_Data(address, *data, length, speed, Response1, Response2); }, named));
         EXPECT_EQ(Response1, "");
         EXPECT_EQ(Response2, "");
     }
@@ -157,12 +147,8 @@ TEST_F(I2cOperationsTest, WriteNamesTheFirstUnconvertibleByteText)
     (*data)[0] = "7";
     (*data)[1] = "1A";
     (*data)[2] = "FF";
-    try {
-        wrapper.Write_I2C_Data("1", *data, "3", "1", Response1, Response2);
-        FAIL() << "no ConversionError";
-    } catch (const ConversionError& error) {
-        EXPECT_STREQ(error.what(), "'1A' is not a valid integer value");
-    }
+    EXPECT_TRUE(
+        raisesConversionError([&] { wrapper.Write_I2C_Data("1", *data, "3", "1", Response1, Response2); }, "1A"));
     EXPECT_EQ(Response1, "");
 }
 
@@ -250,12 +236,8 @@ TEST_F(I2cOperationsTest, ReadRejectsWithoutACall)
 TEST_F(I2cOperationsTest, ReadConversionErrorLeavesEveryOutputEmpty)
 {
     fillData("stale");
-    try {
-        wrapper.Read_I2C_Data("1", "4", "1A", *data, Response1, Response2);
-        FAIL() << "no ConversionError";
-    } catch (const ConversionError& error) {
-        EXPECT_EQ(error.text(), "1A");
-    }
+    EXPECT_TRUE(
+        raisesConversionError([&] { wrapper.Read_I2C_Data("1", "4", "1A", *data, Response1, Response2); }, "1A"));
     EXPECT_EQ(Response1, "");
     EXPECT_EQ(Response2, "");
     expectAllDataEmpty();

@@ -2,8 +2,7 @@
 // GP pin configuration, the divisor and duty-cycle texts, the direction status words, and the
 // thirteen texts of Set_GP_Pin_Config with their 8-bit truncations.
 
-#include "support/MockBridgeLibrary.h"
-#include "wrapper/DeviceWrapper.h"
+#include "support/WrapperTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +12,15 @@
 
 using testing::_;
 using testing::Return;
-using testing::StrictMock;
 
 namespace {
 
 using Texts4 = std::array<std::string, 4>;
 using Bytes4 = std::array<uint8_t, 4>;
 
-class PinOperationsTest : public testing::Test
+class PinOperationsTest : public WrapperTest
 {
 protected:
-    StrictMock<MockBridgeLibrary> library; // any call not expected fails the test
-    DeviceWrapper wrapper{library};
-    std::string Response1 = "stale 1";
-    std::string Response2 = "stale 2";
-
     // Get_GP_Pin_Config against a library that reports the given configuration.
     struct Decoded
     {

@@ -1,4 +1,4 @@
-#include "wrapper/DeviceWrapper.h"
+#include "support/WrapperTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +50,7 @@ TEST_P(ParseIntTextTest, ReadsDecimalOrDollarHexadecimal)
         EXPECT_EQ(ParseIntText(c.text), *c.value) << "text: '" << c.text << "'";
         return;
     }
-    try {
-        ParseIntText(c.text);
-        ADD_FAILURE() << "no ConversionError for '" << c.text << "'";
-    } catch (const ConversionError& error) {
-        EXPECT_EQ(std::string(error.what()), "'" + c.text + "' is not a valid integer value");
-        EXPECT_EQ(error.text(), c.text);
-    }
+    EXPECT_TRUE(raisesConversionError([&] { ParseIntText(c.text); }, c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ParseIntTextTest,

@@ -2,8 +2,7 @@
 // four-character hexadecimal VID/PID texts and the 0/1 setters.
 
 #include "support/FakeBridgeLibrary.h"
-#include "support/MockBridgeLibrary.h"
-#include "wrapper/DeviceWrapper.h"
+#include "support/WrapperTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -229,13 +228,8 @@ TEST(GetVidPidTest, FailingPidReadIsReportedAsAFailure)
 
 // ---- Set_VID_PID: four characters, always hexadecimal ----
 
-class SetVidPidTest : public testing::Test
+class SetVidPidTest : public WrapperTest
 {
-protected:
-    StrictMock<MockBridgeLibrary> library;
-    DeviceWrapper wrapper{library};
-    std::string Response1 = "stale 1";
-    std::string Response2 = "stale 2";
 };
 
 TEST_F(SetVidPidTest, ReadsTheFirstFourCharactersAsHexadecimal)
@@ -269,12 +263,7 @@ TEST_F(SetVidPidTest, RejectsAnEmptyOrNonHexCutTextWithoutACall)
 
 TEST_F(SetVidPidTest, DollarAmongTheFirstFourNamesTheDoubledText)
 {
-    try {
-        wrapper.Set_VID_PID("$4D8", "DD", Response1, Response2);
-        FAIL() << "no ConversionError";
-    } catch (const ConversionError& error) {
-        EXPECT_STREQ(error.what(), "'$$4D8' is not a valid integer value");
-    }
+    EXPECT_TRUE(raisesConversionError([&] { wrapper.Set_VID_PID("$4D8", "DD", Response1, Response2); }, "$$4D8"));
     EXPECT_EQ(Response1, "stale 1");
     EXPECT_EQ(Response2, "stale 2");
 }

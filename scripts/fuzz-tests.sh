@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The fuzzers: builds the fuzz preset (clang with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each fuzzer on a scratch copy of its seed corpus, so
+# the committed seeds never change. A crash or a failed check fails the script and keeps the
+# input that caused it in the build folder.
+#   scripts/fuzz-tests.sh                        20000 runs each (what the test command does)
+#   scripts/fuzz-tests.sh -max_total_time=600    any libFuzzer options, here ten minutes each
+# FUZZ_BUILD_DIR chooses the build folder (build/fuzz by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${FUZZ_BUILD_DIR:-build/fuzz}
+options=("$@")
+[ ${#options[@]} -eq 0 ] && options=(-runs=20000)
+
+scripts/install-deps.sh clang libclang-rt-14-dev
+cmake --preset fuzz -B "$build" >/dev/null
+cmake --build "$build" --target TextFuzzer OperationFuzzer
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for pair in TextFuzzer:text OperationFuzzer:operations; do
+  fuzzer=${pair%%:*}
+  corpus=${pair#*:}
+  cp -r "fuzz/corpus/$corpus" "$scratch/$corpus"
+  echo "=== $fuzzer ${options[*]} ==="
+  if ! "$build/fuzz/$fuzzer" "${options[@]}" -artifact_prefix="$build/fuzz/$fuzzer-" "$scratch/$corpus" \
+    >"$scratch/$fuzzer.log" 2>&1; then
+    tail -n 40 "$scratch/$fuzzer.log"
+    echo "$fuzzer failed; the input is kept as $build/fuzz/$fuzzer-*" >&2
+    exit 1
+  fi
+  grep -E '^Done [0-9]+ runs' "$scratch/$fuzzer.log"
+done
