@@ -97,15 +97,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FigureTable table;
-    table.add({"click Get_DAC_Vref, until both fields written", "ClickGet_DAC_Vref", "BareGetDacVoltageReference",
-               FigureTable::TimeUnder, 10000});
-    table.add({"of which the wrapper operation", "WrapperGet_DAC_Vref", "BareGetDacVoltageReference"});
-    benchmark::RunSpecifiedBenchmarks(&table);
-    const bool met = table.print();
-    benchmark::Shutdown();
-    return met ? 0 : 1;
+    return runFigures(argc, argv,
+                      {
+                          {"click Get_DAC_Vref, until both fields written", "ClickGet_DAC_Vref",
+                           "BareGetDacVoltageReference", FigureTable::TimeUnder, 10000},
+                          {"of which the wrapper operation", "WrapperGet_DAC_Vref", "BareGetDacVoltageReference"},
+                      });
 }

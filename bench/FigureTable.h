@@ -4,10 +4,14 @@
 // time per iteration (the median when repetitions ran), then prints the figures that matter,
 // each next to its baseline measured in the same run, with its target:
 //
-//   FigureTable table;
-//   table.add({"a click on Get_DAC_Vref", "Click", "BareCall", FigureTable::TimeUnder, 10000});
-//   benchmark::RunSpecifiedBenchmarks(&table);
-//   return table.print() ? 0 : 1;    // false when a target was missed
+//   int main(int argc, char** argv)
+//   {
+//       return runFigures(argc, argv, {{"a click on Get_DAC_Vref", "Click", "BareCall",
+//                                       FigureTable::TimeUnder, 10000}});
+//   }
+//
+// runFigures runs the benchmarks that the command line selects and prints the table; its
+// result is the program's exit status, 1 when a target was missed.
 
 #include <benchmark/benchmark.h>
 
@@ -118,3 +122,17 @@ private:
     std::map<std::string, double> nanoseconds_;
     std::map<std::string, bool> medians_;
 };
+
+inline int runFigures(int argc, char** argv, std::vector<FigureTable::Figure> figures)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    FigureTable table;
+    for (FigureTable::Figure& figure : figures)
+        table.add(std::move(figure));
+    benchmark::RunSpecifiedBenchmarks(&table);
+    const bool met = table.print();
+    benchmark::Shutdown();
+    return met ? 0 : 1;
+}

@@ -147,17 +147,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FigureTable table;
-    table.add({"TabSheet9Show, with its repaint", "TabSheet9ShowNumbersTheSendGrid", "RepaintOfTheSendGrid",
-               FigureTable::TimeUnder, 1e6});
-    table.add({"1024-byte read, press to filled grid", "ReadOf1024BytesFillsTheReceiveGrid", "RepaintOfTheSendGrid",
-               FigureTable::TimeUnder, 2e6});
-    table.add({"1024-byte write from the send grid", "WriteOf1024BytesFromTheSendGrid", "RepaintOfTheSendGrid"});
-    benchmark::RunSpecifiedBenchmarks(&table);
-    const bool met = table.print();
-    benchmark::Shutdown();
-    return met ? 0 : 1;
+    return runFigures(
+        argc, argv,
+        {
+            {"TabSheet9Show, with its repaint", "TabSheet9ShowNumbersTheSendGrid", "RepaintOfTheSendGrid",
+             FigureTable::TimeUnder, 1e6},
+            {"1024-byte read, press to filled grid", "ReadOf1024BytesFillsTheReceiveGrid", "RepaintOfTheSendGrid",
+             FigureTable::TimeUnder, 2e6},
+            {"1024-byte write from the send grid", "WriteOf1024BytesFromTheSendGrid", "RepaintOfTheSendGrid"},
+        });
 }

@@ -150,18 +150,14 @@ BENCHMARK(Bare_Write1024Bytes);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FigureTable table;
-    table.add({"no argument (Get_DAC_Vref)", "Wrapper_NoArgument", "Bare_NoArgument", FigureTable::OverheadUnder, 200});
-    table.add({"one argument (Get_Int_Pin_Mode)", "Wrapper_OneArgument", "Bare_OneArgument", FigureTable::OverheadUnder,
-               200});
-    table.add({"thirteen arguments (Set_GP_Pin_Config)", "Wrapper_ThirteenArguments", "Bare_ThirteenArguments",
-               FigureTable::OverheadUnder, 200});
-    table.add({"1024-byte write (Write_I2C_Data)", "Wrapper_Write1024Bytes", "Bare_Write1024Bytes"});
-    benchmark::RunSpecifiedBenchmarks(&table);
-    const bool met = table.print();
-    benchmark::Shutdown();
-    return met ? 0 : 1;
+    return runFigures(
+        argc, argv,
+        {
+            {"no argument (Get_DAC_Vref)", "Wrapper_NoArgument", "Bare_NoArgument", FigureTable::OverheadUnder, 200},
+            {"one argument (Get_Int_Pin_Mode)", "Wrapper_OneArgument", "Bare_OneArgument", FigureTable::OverheadUnder,
+             200},
+            {"thirteen arguments (Set_GP_Pin_Config)", "Wrapper_ThirteenArguments", "Bare_ThirteenArguments",
+             FigureTable::OverheadUnder, 200},
+            {"1024-byte write (Write_I2C_Data)", "Wrapper_Write1024Bytes", "Bare_Write1024Bytes"},
+        });
 }

@@ -1123,16 +1123,16 @@ std::string expand(std::string_view field)
 }
 
 // "r1,r2,...[;bytes]" after the "!".
-void readForcedResults(std::string_view spec, SpyLibrary& spy)
+void readForcedResults(std::string_view field, SpyLibrary& spy)
 {
-    const std::size_t semicolon = spec.find(';');
+    const std::size_t semicolon = field.find(';');
     if (semicolon != std::string_view::npos)
-        spy.fillBytes = std::string(spec.substr(semicolon + 1));
-    spec = spec.substr(0, semicolon);
-    while (!spec.empty()) {
-        const std::size_t comma = spec.find(',');
-        std::string_view item = spec.substr(0, comma);
-        spec = comma == std::string_view::npos ? std::string_view() : spec.substr(comma + 1);
+        spy.fillBytes = std::string(field.substr(semicolon + 1));
+    field = field.substr(0, semicolon);
+    while (!field.empty()) {
+        const std::size_t comma = field.find(',');
+        std::string_view item = field.substr(0, comma);
+        field = comma == std::string_view::npos ? std::string_view() : field.substr(comma + 1);
         const bool negative = !item.empty() && item[0] == '-';
         item.remove_prefix(negative ? 1 : 0);
         const bool hex = !item.empty() && item[0] == '$';
