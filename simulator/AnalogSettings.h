@@ -7,6 +7,8 @@
 // the current settings (SRAM, selector 1), which are in effect now. The getters read the
 // current settings. The five initial pin values are power-up settings only.
 
+#include "PowerUpAndCurrent.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +23,6 @@ inline constexpr int32_t kReference4096mV = 3;
 inline constexpr int32_t kMaxReferenceCode = kReference4096mV;
 
 inline constexpr int32_t kMaxDacValue = 31; // the DAC has 5 bits
-
-// The selector ("which") of the setters.
-inline constexpr int32_t kPowerUpSettings = 0;
-inline constexpr int32_t kCurrentSettings = 1;
 
 // The full-scale voltage of a reference code in millivolts, given the supply voltage;
 // -1 for a code that names no reference.
@@ -60,39 +58,20 @@ inline constexpr int32_t kMaxInitialPinValue = 1;
 
 } // namespace analog
 
-struct AnalogSettings
+// One set of the settings that exist in flash and in SRAM.
+struct AnalogSet
 {
-    // One set of the settings that exist in flash and in SRAM.
-    struct Set
-    {
-        int32_t dacReference = analog::kReferenceVdd;
-        int32_t dacValue = 0;
-        int32_t adcReference = analog::kReferenceVdd;
+    int32_t dacReference = analog::kReferenceVdd;
+    int32_t dacValue = 0;
+    int32_t adcReference = analog::kReferenceVdd;
 
-        friend bool operator==(const Set&, const Set&) = default;
-    };
+    friend bool operator==(const AnalogSet&, const AnalogSet&) = default;
+};
 
-    Set powerUp; // selector 0, restored by a reset
-    Set current; // selector 1, in effect now
-
-    // Low at power-up, by InitialPin.
+struct AnalogSettings : PowerUpAndCurrent<AnalogSet>
+{
+    // Low at power-up, by InitialPin; power-up settings only, so a reset leaves them as they are.
     std::array<int32_t, analog::kInitialPinCount> initialPinValues{};
 
-    // The set a selector names, nullptr for any selector but 0 and 1.
-    Set* select(int32_t which)
-    {
-        switch (which) {
-        case analog::kPowerUpSettings:
-            return &powerUp;
-        case analog::kCurrentSettings:
-            return &current;
-        default:
-            return nullptr;
-        }
-    }
-
     int32_t& initialPinValue(analog::InitialPin pin) { return initialPinValues[static_cast<std::size_t>(pin)]; }
-
-    // What a reset does to these settings.
-    void restorePowerUp() { current = powerUp; }
 };

@@ -8,6 +8,8 @@
 // selector 1), which are what the pins do now. Writing the current settings takes effect at
 // once; writing the power-up settings changes only what the next reset restores.
 
+#include "PowerUpAndCurrent.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +18,10 @@ namespace pins {
 
 inline constexpr std::size_t kPinCount = 4; // GP0 to GP3
 
-// The selector ("which") of every pin function.
-inline constexpr int32_t kPowerUpSettings = 0;
-inline constexpr int32_t kCurrentSettings = 1;
+constexpr bool isPin(int32_t pin)
+{
+    return pin >= 0 && pin < static_cast<int32_t>(kPinCount);
+}
 
 // Designation code 0 makes a pin a GPIO on every pin; the others name the pin's own functions:
 //   GP0: 1 SSPND, 2 LED_URX
@@ -51,37 +54,17 @@ inline constexpr int32_t kMaxDutyCycle = 3;
 
 } // namespace pins
 
-struct PinSettings
+// One set of pin settings, as held in flash and in SRAM. Index 0 of each array is GP0.
+struct PinSet
 {
-    // One set of settings, as held in flash and in SRAM. Index 0 of each array is GP0.
-    struct Set
-    {
-        std::array<uint8_t, pins::kPinCount> designations{pins::kGpio, pins::kGpio, pins::kGpio, pins::kGpio};
-        std::array<uint8_t, pins::kPinCount> directions{pins::kInput, pins::kInput, pins::kInput, pins::kInput};
-        std::array<uint8_t, pins::kPinCount> latches{pins::kLow, pins::kLow, pins::kLow, pins::kLow};
-        int32_t interruptMode = pins::kInterruptOff;
-        int32_t clockDivider = 2;   // 12 MHz
-        int32_t clockDutyCycle = 2; // 50 %
+    std::array<uint8_t, pins::kPinCount> designations{pins::kGpio, pins::kGpio, pins::kGpio, pins::kGpio};
+    std::array<uint8_t, pins::kPinCount> directions{pins::kInput, pins::kInput, pins::kInput, pins::kInput};
+    std::array<uint8_t, pins::kPinCount> latches{pins::kLow, pins::kLow, pins::kLow, pins::kLow};
+    int32_t interruptMode = pins::kInterruptOff;
+    int32_t clockDivider = 2;   // 12 MHz
+    int32_t clockDutyCycle = 2; // 50 %
 
-        friend bool operator==(const Set&, const Set&) = default;
-    };
-
-    Set powerUp; // selector 0, restored by a reset
-    Set current; // selector 1, in effect now
-
-    // The set a selector names, nullptr for any selector but 0 and 1.
-    Set* select(int32_t which)
-    {
-        switch (which) {
-        case pins::kPowerUpSettings:
-            return &powerUp;
-        case pins::kCurrentSettings:
-            return &current;
-        default:
-            return nullptr;
-        }
-    }
-
-    // What a reset does to these settings.
-    void restorePowerUp() { current = powerUp; }
+    friend bool operator==(const PinSet&, const PinSet&) = default;
 };
+
+using PinSettings = PowerUpAndCurrent<PinSet>;

@@ -6,11 +6,6 @@
 
 namespace {
 
-bool isPin(int32_t pin)
-{
-    return pin >= 0 && pin < static_cast<int32_t>(pins::kPinCount);
-}
-
 bool isGpio(const PinSettings::Set& current, std::size_t pin)
 {
     return current.designations[pin] == pins::kGpio;
@@ -60,7 +55,7 @@ int32_t SimulatedChip::ReadGpioPinValue(int32_t pin)
 {
     const device::Elapsed now = device_.elapsed();
     device_.watchInterruptPin(pins_.current, now);
-    if (!isPin(pin))
+    if (!pins::isPin(pin))
         return simulated::kInvalidArgument;
     const auto index = static_cast<std::size_t>(pin);
     if (!isGpio(pins_.current, index))
@@ -74,7 +69,7 @@ int32_t SimulatedChip::ReadGpioPinValue(int32_t pin)
 int32_t SimulatedChip::WriteGpioPinValue(int32_t pin, int32_t value)
 {
     device_.watchInterruptPin(pins_.current, device_.elapsed());
-    if (!isPin(pin) || (value != pins::kLow && value != pins::kHigh))
+    if (!pins::isPin(pin) || (value != pins::kLow && value != pins::kHigh))
         return simulated::kInvalidArgument;
     const auto index = static_cast<std::size_t>(pin);
     // Only a GPIO output has a level to set; an input is driven from outside and is refused

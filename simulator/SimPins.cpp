@@ -13,11 +13,6 @@ bool isBit(int32_t value)
     return value == 0 || value == 1;
 }
 
-bool isPin(int32_t pin)
-{
-    return pin >= 0 && pin < static_cast<int32_t>(pins::kPinCount);
-}
-
 } // namespace
 
 int32_t SimulatedChip::GetInterruptPinMode(int32_t which)
@@ -92,7 +87,7 @@ int32_t SimulatedChip::SetGpPinConfiguration(uint8_t which, const uint8_t* desig
 int32_t SimulatedChip::GetGpPinDirection(int32_t which, int32_t pin)
 {
     const PinSettings::Set* set = pins_.select(which);
-    if (!set || !isPin(pin))
+    if (!set || !pins::isPin(pin))
         return simulated::kInvalidArgument;
     return set->directions[static_cast<std::size_t>(pin)];
 }
@@ -102,7 +97,7 @@ int32_t SimulatedChip::SetGpPinDirection(int32_t which, int32_t pin, int32_t dir
     // The direction is the configuration's own: it is kept whatever the pin's function, and
     // matters only while the pin is a GPIO.
     PinSettings::Set* set = pins_.select(which);
-    if (!set || !isPin(pin) || !isBit(direction))
+    if (!set || !pins::isPin(pin) || !isBit(direction))
         return simulated::kInvalidArgument;
     set->directions[static_cast<std::size_t>(pin)] = static_cast<uint8_t>(direction);
     return 0;

@@ -94,13 +94,13 @@ void StringGrid::setCellText(int col, int row, const QString& text)
         return;
     }
     QTableWidgetItem* cell = cellItem(col, row);
-    if (col == 0 && row > 0 && cell->text() != text) {
-        cell->setText(text);
-        if (!model()->signalsBlocked()) // a bulk change announces every row when it ends
-            Q_EMIT model()->headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    if (cell->text() == text)
         return;
-    }
     cell->setText(text);
+    // A row's fixed cell does not tell the model of its new text (RowHeaderItem); the grid does,
+    // unless a bulk change announces every row when it ends.
+    if (col == 0 && !model()->signalsBlocked())
+        Q_EMIT model()->headerDataChanged(Qt::Vertical, row - 1, row - 1);
 }
 
 QTableWidgetItem* StringGrid::cellItem(int col, int row)

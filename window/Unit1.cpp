@@ -36,10 +36,10 @@ void substituteFormFont()
                                 QStringLiteral("Arimo"), QStringLiteral("Arial")});
 }
 
-void paintBase(QWidget* widget, QRgb colour)
+void setColour(QWidget* widget, QPalette::ColorRole role, QRgb colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, QColor(colour));
+    palette.setColor(role, QColor(colour));
     widget->setPalette(palette);
 }
 
@@ -49,18 +49,14 @@ void colourFields(QWidget* form)
 {
     for (QLineEdit* field : form->findChildren<QLineEdit*>())
         if (field->isEnabled())
-            paintBase(field, kInputFieldColour);
+            setColour(field, QPalette::Base, kInputFieldColour);
     for (StringGrid* grid : form->findChildren<StringGrid*>())
         if (grid->editableCells())
-            paintBase(grid, kInputFieldColour);
+            setColour(grid, QPalette::Base, kInputFieldColour);
     const QString caption = QString::fromUtf8(kInputCaption);
-    for (QLabel* label : form->findChildren<QLabel*>()) {
-        if (label->text() != caption)
-            continue;
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(kInputCaptionColour));
-        label->setPalette(palette);
-    }
+    for (QLabel* label : form->findChildren<QLabel*>())
+        if (label->text() == caption)
+            setColour(label, QPalette::WindowText, kInputCaptionColour);
 }
 
 } // namespace

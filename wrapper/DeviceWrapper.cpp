@@ -60,8 +60,7 @@ int32_t ParseIntText(const std::string& text)
 void DeviceWrapper::DLLStart(std::string& Response1, std::string& Response2)
 {
     // Any result but 0 counts as a failure, positive ones included.
-    frame::writeResult(library_.DllInit(), Response1, Response2,
-                       [](int32_t result) { return result == 0 ? "OK" : "FAIL"; });
+    frame::writeResult(library_.DllInit(), Response1, Response2, frame::zeroStatus);
 }
 
 void DeviceWrapper::Get_Connection_Status(std::string& statusText, std::string& codeText)

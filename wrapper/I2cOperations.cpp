@@ -2,6 +2,7 @@
 
 #include "OperationFrame.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -29,13 +30,15 @@ struct Transfer
 std::optional<Transfer> acceptTransfer(const std::string& address, const std::string& length, const std::string& speed,
                                        std::string& Response1, std::string& Response2)
 {
-    if (frame::allAccepted(address, length, speed)) {
-        const Transfer transfer{ParseIntText(address), ParseIntText(length), ParseIntText(speed)};
-        if (transfer.count >= 0 && transfer.count <= kMaxTransfer)
-            return transfer;
+    const auto values = frame::acceptConvert(Response1, Response2, address, length, speed);
+    if (!values)
+        return std::nullopt;
+    const auto [addressValue, count, speedValue] = *values;
+    if (count < 0 || count > kMaxTransfer) {
+        frame::writeRejection(Response1, Response2);
+        return std::nullopt;
     }
-    frame::writeRejection(Response1, Response2);
-    return std::nullopt;
+    return Transfer{addressValue, count, speedValue};
 }
 
 } // namespace
@@ -51,10 +54,7 @@ void DeviceWrapper::Write_I2C_Data(const std::string& address, const I2cDataText
     // The byte texts are tested only now, after the other three converted; those past the
     // length are never looked at.
     const auto n = static_cast<std::size_t>(transfer->count);
-    bool accepted = true;
-    for (std::size_t k = 0; k < n; ++k)
-        accepted = frame::isAccepted(data[k]) && accepted;
-    if (!accepted) {
+    if (!std::all_of(data.begin(), data.begin() + n, frame::isAccepted)) {
         frame::writeRejection(Response1, Response2);
         return;
     }

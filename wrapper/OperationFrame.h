@@ -27,6 +27,12 @@ inline const char* signStatus(int32_t result)
     return result < 0 ? "FAIL" : "OK";
 }
 
+// For results where only 0 means success.
+inline const char* zeroStatus(int32_t result)
+{
+    return result == 0 ? "OK" : "FAIL";
+}
+
 inline bool isAccepted(const std::string& text)
 {
     return !text.empty() && IsHexText(text);
@@ -55,19 +61,30 @@ inline void writeResult(int32_t result, std::string& Response1, std::string& Res
         Response2 = status;
 }
 
-// Steps 2 to 5: the library's result, or nothing after writing the rejection pair. `call` is a
-// BridgeLibrary member function, or a callable taking the library and the converted values.
-template <class Call, class... Texts>
-std::optional<int32_t> acceptConvertCall(BridgeLibrary& library, std::string& Response1, std::string& Response2,
-                                         Call&& call, const Texts&... texts)
+// Steps 2 to 4: the converted values in the order of the texts, or nothing after writing the
+// rejection pair.
+template <class... Texts>
+std::optional<std::array<int32_t, sizeof...(Texts)>> acceptConvert(std::string& Response1, std::string& Response2,
+                                                                   const Texts&... texts)
 {
     if (!allAccepted(texts...)) {
         writeRejection(Response1, Response2);
         return std::nullopt;
     }
     // A braced list is evaluated left to right, so the first text that fails is the one named.
-    const std::array<int32_t, sizeof...(Texts)> values{ParseIntText(texts)...};
-    return std::apply([&](auto... value) { return std::invoke(call, library, value...); }, values);
+    return std::array<int32_t, sizeof...(Texts)>{ParseIntText(texts)...};
+}
+
+// Steps 2 to 5: the library's result, or nothing after writing the rejection pair. `call` is a
+// BridgeLibrary member function, or a callable taking the library and the converted values.
+template <class Call, class... Texts>
+std::optional<int32_t> acceptConvertCall(BridgeLibrary& library, std::string& Response1, std::string& Response2,
+                                         Call&& call, const Texts&... texts)
+{
+    const auto values = acceptConvert(Response1, Response2, texts...);
+    if (!values)
+        return std::nullopt;
+    return std::apply([&](auto... value) { return std::invoke(call, library, value...); }, *values);
 }
 
 // Steps 2 to 6 without emptying the outputs first (in/out style).

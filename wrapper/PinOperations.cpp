@@ -124,15 +124,13 @@ void DeviceWrapper::Get_GP_Pin_Config(const std::string& which, std::array<std::
         return;
 
     // A direction means something only on a GPIO pin, a latch only on a GPIO output.
-    for (std::size_t pin = 0; pin < kPinCount; ++pin)
+    for (std::size_t pin = 0; pin < kPinCount; ++pin) {
+        const bool gpio = GpDesignations[pin] == kGpioDesignation;
         designations[pin] = codeText(GpDesignations[pin], designationColumn(pin));
-    for (std::size_t pin = 0; pin < kPinCount; ++pin)
-        directions[pin] =
-            GpDesignations[pin] != kGpioDesignation ? "N/A" : codeText(GpDirections[pin], kDirectionSuffixes);
-    for (std::size_t pin = 0; pin < kPinCount; ++pin)
-        latches[pin] = GpDesignations[pin] != kGpioDesignation || GpDirections[pin] != kOutputDirection
-                           ? "N/A"
-                           : codeText(GpOutputValues[pin], kLatchSuffixes);
+        directions[pin] = gpio ? codeText(GpDirections[pin], kDirectionSuffixes) : "N/A";
+        latches[pin] =
+            gpio && GpDirections[pin] == kOutputDirection ? codeText(GpOutputValues[pin], kLatchSuffixes) : "N/A";
+    }
 }
 
 void DeviceWrapper::Set_GP_Pin_Config(const std::string& which, const std::array<std::string, 4>& designations,

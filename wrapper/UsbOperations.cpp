@@ -71,20 +71,14 @@ const char* currentSetStatus(int32_t result)
     return result == 0 ? "mA" : "FAIL";
 }
 
-const char* zeroIsOk(int32_t result)
-{
-    return result == 0 ? "OK" : "FAIL";
-}
-
 // The argument of the 0/1 setters: accepted and converted like any other, then a value other
 // than 0 or 1 gives "-1"/"FAIL" without a library call. nullopt when the results are written.
 std::optional<int32_t> acceptZeroOrOne(const std::string& text, std::string& Response1, std::string& Response2)
 {
-    if (!frame::isAccepted(text)) {
-        frame::writeRejection(Response1, Response2);
+    const auto values = frame::acceptConvert(Response1, Response2, text);
+    if (!values)
         return std::nullopt;
-    }
-    const int32_t value = ParseIntText(text);
+    const int32_t value = (*values)[0];
     if (value != 0 && value != 1) {
         Response1 = "-1";
         Response2 = "FAIL";
@@ -206,10 +200,10 @@ void DeviceWrapper::Set_Ser_Num_En_Enable(const std::string& flagText, std::stri
 
 void DeviceWrapper::Get_Firmware_Version(uint8_t* buffer, std::string& Response1, std::string& Response2)
 {
-    frame::writeResult(library_.GetFirmwareVersion(buffer), Response1, Response2, zeroIsOk);
+    frame::writeResult(library_.GetFirmwareVersion(buffer), Response1, Response2, frame::zeroStatus);
 }
 
 void DeviceWrapper::Get_Hardware_Version(uint8_t* buffer, std::string& Response1, std::string& Response2)
 {
-    frame::writeResult(library_.GetHardwareVersion(buffer), Response1, Response2, zeroIsOk);
+    frame::writeResult(library_.GetHardwareVersion(buffer), Response1, Response2, frame::zeroStatus);
 }
