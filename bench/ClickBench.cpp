@@ -1,20 +1,15 @@
 // One click on "Get_DAC_Vref" on the "DAC and ADC" page over the simulated chip, from the press
-// until both result fields hold their new texts, next to the wrapper operation alone and the
-// bare library call. The target, 10 us, is 1 % of one USB full-speed round trip (1 ms), which a
+// until both result fields hold their new texts, next to the bare library call (WrapperBench
+// times the wrapper operation alone). The target, 10 us, is 1 % of one USB full-speed round trip (1 ms), which a
 // click on the real chip costs anyway.
 //
 //   QT_QPA_PLATFORM=offscreen ClickBench     (offscreen is the default when unset)
 
 #include "FigureTable.h"
 
-#include "simulator/SimulatedChip.h"
-#include "window/Unit1.h"
-#include "wrapper/DeviceWrapper.h"
+#include "ShownPage.h"
 
-#include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -23,25 +18,16 @@
 
 namespace {
 
-// The main window, shown with the "DAC and ADC" page in front.
-struct DacPage
+// The "DAC and ADC" page with the row of "Get_DAC_Vref".
+struct DacPage : ShownPage
 {
-    SimulatedChip chip;
-    DeviceWrapper wrapper{chip};
-    TForm1 form{wrapper};
-    QPushButton* button = form.findChild<QPushButton*>(QStringLiteral("Button_Get_DAC_Vref"));
-    QLineEdit* number = form.findChild<QLineEdit*>(QStringLiteral("Edit_GDAC_Res1"));
-    QLineEdit* reference = form.findChild<QLineEdit*>(QStringLiteral("Edit_GDAC_Vref"));
+    QPushButton* button = control<QPushButton>("Button_Get_DAC_Vref");
+    QLineEdit* number = field("Edit_GDAC_Res1");
+    QLineEdit* reference = field("Edit_GDAC_Vref");
     const QString numberPlaceholder = number->text();
     const QString referencePlaceholder = reference->text();
 
-    DacPage()
-    {
-        form.show();
-        auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        pages->setCurrentWidget(form.findChild<QWidget*>(QStringLiteral("TabSheet6")));
-        QApplication::processEvents();
-    }
+    DacPage() : ShownPage("TabSheet6") {}
 
     bool written() const
     {
@@ -68,18 +54,6 @@ void ClickGet_DAC_Vref(benchmark::State& state)
 }
 BENCHMARK(ClickGet_DAC_Vref)->UseManualTime();
 
-void WrapperGet_DAC_Vref(benchmark::State& state)
-{
-    SimulatedChip chip;
-    DeviceWrapper wrapper(chip);
-    for (auto _ : state) {
-        std::string Response1, Response2;
-        wrapper.Get_DAC_Vref(Response1, Response2);
-        benchmark::DoNotOptimize(Response2.data());
-    }
-}
-BENCHMARK(WrapperGet_DAC_Vref);
-
 void BareGetDacVoltageReference(benchmark::State& state)
 {
     SimulatedChip chip;
@@ -101,6 +75,5 @@ int main(int argc, char** argv)
                       {
                           {"click Get_DAC_Vref, until both fields written", "ClickGet_DAC_Vref",
                            "BareGetDacVoltageReference", FigureTable::TimeUnder, 10000},
-                          {"of which the wrapper operation", "WrapperGet_DAC_Vref", "BareGetDacVoltageReference"},
                       });
 }

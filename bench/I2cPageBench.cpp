@@ -1,21 +1,15 @@
 // Timings of the I2C page's work that runs on every use: numbering the send grid when the page
 // is shown (target under 1 ms), filling the receive grid after a 1024-byte read (under 2 ms),
-// both with the repaint they cause, next to a repaint of a grid alone; and the 1024 byte
-// texts of a write, from the grid and in the operation alone.
+// both with the repaint they cause, next to a repaint of a grid alone; and a 1024-byte write
+// from the grid next to the operation alone.
 //
 //   QT_QPA_PLATFORM=offscreen I2cPageBench     (offscreen is the default when unset)
 
 #include "FigureTable.h"
 
-#include "simulator/SimulatedChip.h"
-#include "window/StringGrid.h"
-#include "window/Unit1.h"
-#include "wrapper/DeviceWrapper.h"
+#include "ShownPage.h"
 
-#include <QApplication>
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QTabWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -25,29 +19,11 @@
 
 namespace {
 
-// The main window over the simulated chip, shown with the I2C page in front, so that the
-// repaint a handler causes is part of the time.
-struct ShownPage
-{
-    SimulatedChip chip;
-    DeviceWrapper wrapper{chip};
-    TForm1 form{wrapper};
-
-    ShownPage()
-    {
-        form.show();
-        auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        pages->setCurrentWidget(form.findChild<QWidget*>(QStringLiteral("TabSheet9")));
-        QApplication::processEvents();
-    }
-    void type(const char* name, const QString& text) const { form.findChild<QLineEdit*>(name)->setText(text); }
-    QString text(const char* name) const { return form.findChild<QLineEdit*>(name)->text(); }
-    StringGrid* grid(const char* name) const { return form.findChild<StringGrid*>(name); }
-};
+constexpr const char* kI2cPage = "TabSheet9";
 
 void TabSheet9ShowNumbersTheSendGrid(benchmark::State& state)
 {
-    ShownPage page;
+    ShownPage page(kI2cPage);
     StringGrid* send = page.grid("StringGrid_Sen_i2c_Data");
     for (auto _ : state) {
         state.PauseTiming();
@@ -66,7 +42,7 @@ BENCHMARK(TabSheet9ShowNumbersTheSendGrid)->Unit(benchmark::kMillisecond);
 // nothing changed.
 void RepaintOfTheSendGrid(benchmark::State& state)
 {
-    ShownPage page;
+    ShownPage page(kI2cPage);
     StringGrid* send = page.grid("StringGrid_Sen_i2c_Data");
     for (auto _ : state) {
         send->viewport()->update();
@@ -80,7 +56,7 @@ BENCHMARK(RepaintOfTheSendGrid)->Unit(benchmark::kMillisecond);
 // the receive grid grows from 5 to 1025 rows each time.
 void ReadOf1024BytesFillsTheReceiveGrid(benchmark::State& state)
 {
-    ShownPage page;
+    ShownPage page(kI2cPage);
     page.type("Edit_Ri2c_Addr", QStringLiteral("$48"));
     page.type("Edit_Rec_Bus_Speed", QStringLiteral("100000"));
     for (auto _ : state) {
@@ -102,7 +78,7 @@ BENCHMARK(ReadOf1024BytesFillsTheReceiveGrid)->Unit(benchmark::kMillisecond);
 // The write handler: 1024 cells of the send grid read, converted and sent to the EEPROM.
 void WriteOf1024BytesFromTheSendGrid(benchmark::State& state)
 {
-    ShownPage page;
+    ShownPage page(kI2cPage);
     StringGrid* send = page.grid("StringGrid_Sen_i2c_Data");
     for (int r = 1; r <= 1024; ++r)
         send->setCellText(1, r, r % 2 ? QString::number(r % 256) : QStringLiteral("$%1").arg(r % 256, 0, 16));
@@ -147,13 +123,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return runFigures(
-        argc, argv,
-        {
-            {"TabSheet9Show, with its repaint", "TabSheet9ShowNumbersTheSendGrid", "RepaintOfTheSendGrid",
-             FigureTable::TimeUnder, 1e6},
-            {"1024-byte read, press to filled grid", "ReadOf1024BytesFillsTheReceiveGrid", "RepaintOfTheSendGrid",
-             FigureTable::TimeUnder, 2e6},
-            {"1024-byte write from the send grid", "WriteOf1024BytesFromTheSendGrid", "RepaintOfTheSendGrid"},
-        });
+    return runFigures(argc, argv,
+                      {
+                          {"TabSheet9Show, with its repaint", "TabSheet9ShowNumbersTheSendGrid", "RepaintOfTheSendGrid",
+                           FigureTable::TimeUnder, 1e6},
+                          {"1024-byte read, press to filled grid", "ReadOf1024BytesFillsTheReceiveGrid",
+                           "RepaintOfTheSendGrid", FigureTable::TimeUnder, 2e6},
+                          {"1024-byte write from the send grid", "WriteOf1024BytesFromTheSendGrid",
+                           "Write_I2C_DataConverts1024Texts"},
+                      });
 }

@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 21;
-    setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0); // unless one is chosen
     // A private runtime folder when there is none, which quiets Qt's note about it on every start.
     char runtime[] = "/tmp/startup-harness-XXXXXX";
     const bool ownRuntime = !getenv("XDG_RUNTIME_DIR") && mkdtemp(runtime);

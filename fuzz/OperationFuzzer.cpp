@@ -68,7 +68,6 @@ constexpr int32_t kMaxTransfer = 1024;
 struct Call
 {
     Fn fn{};
-    std::size_t arity = 0;
     std::array<int64_t, 4> args{};
     int32_t result = 0;
     std::vector<int> data;
@@ -117,7 +116,6 @@ private:
     {
         Call& call = calls.emplace_back();
         call.fn = fn;
-        call.arity = std::tuple_size_v<Tuple>;
         std::apply(
             [&](const auto&... argument) {
                 std::size_t i = 0;
@@ -387,12 +385,15 @@ void expectNoError(const Outcome& outcome)
         violation("unexpected ConversionError naming " + shown(*outcome.error));
 }
 
-void expectError(const Outcome& outcome, const std::string& failing)
+// A ConversionError naming `failing`, no call, and both results as the style leaves them.
+void expectError(const Outcome& outcome, const std::string& failing, const Outputs& out, Style style)
 {
     if (!outcome.error)
         violation("expected a ConversionError naming " + shown(failing));
     expectText(*outcome.error, failing, "the text the ConversionError names");
     expectNoCall(outcome, "a text did not convert");
+    expectText(out.Response1, unwritten(style), "Response1");
+    expectText(out.Response2, unwritten(style), "Response2");
 }
 
 void expectRejection(const Outcome& outcome, const Outputs& out)
@@ -577,12 +578,8 @@ void checkPlain(Context& context, const Texts& all, const Plain& plain)
     const Conversion conversion = convert(texts);
     if (conversion.rejected)
         return expectRejection(outcome, out);
-    if (conversion.failing) {
-        expectError(outcome, *conversion.failing);
-        expectText(out.Response1, unwritten(plain.style), "Response1");
-        expectText(out.Response2, unwritten(plain.style), "Response2");
-        return;
-    }
+    if (conversion.failing)
+        return expectError(outcome, *conversion.failing, out, plain.style);
     const Call& call = expectOnlyCall(outcome, plain.fn, asArguments(conversion.values));
     expectStatus(out, plain.status, call.result, plain.style);
 }
@@ -740,12 +737,8 @@ void checkSetVidPid(Context& context, const Texts& all)
     if (!accepted(vidCut) || !accepted(pidCut))
         return expectRejection(outcome, out);
     const Conversion conversion = convert({"$" + vidCut, "$" + pidCut});
-    if (conversion.failing) {
-        expectError(outcome, *conversion.failing);
-        expectText(out.Response1, kUntouched, "Response1");
-        expectText(out.Response2, kUntouched, "Response2");
-        return;
-    }
+    if (conversion.failing)
+        return expectError(outcome, *conversion.failing, out, Style::InOut);
     const Call& call = expectOnlyCall(outcome, Fn::SetUsbVidPid, asArguments(conversion.values));
     expectText(out.Response1, decimal(call.result), "Response1");
     expectText(out.Response2, call.result == 0 ? "OK" : call.result == -4 ? "FAIL" : kUntouched, "Response2");
@@ -761,9 +754,7 @@ std::optional<int32_t> checkZeroOrOne(const Outcome& outcome, const Outputs& out
         return std::nullopt;
     }
     if (conversion.failing) {
-        expectError(outcome, *conversion.failing);
-        expectText(out.Response1, kUntouched, "Response1");
-        expectText(out.Response2, kUntouched, "Response2");
+        expectError(outcome, *conversion.failing, out, Style::InOut);
         return std::nullopt;
     }
     const int32_t value = conversion.values[0];
@@ -825,9 +816,8 @@ void checkClockGetter(Context& context, const Texts& all)
         return expectText(out.extra, "", "third text");
     }
     if (conversion.failing) {
-        expectError(outcome, *conversion.failing);
-        for (const std::string* output : {&out.Response1, &out.Response2, &out.extra})
-            expectText(*output, "", "an output");
+        expectError(outcome, *conversion.failing, out, Style::Out);
+        expectText(out.extra, "", "an output");
         return;
     }
     const int32_t r = expectOnlyCall(outcome, LibraryFunction, asArguments(conversion.values)).result;
@@ -886,9 +876,7 @@ void checkGetGpPinConfig(Context& context, const Texts& all)
     if (conversion.rejected)
         return expectRejection(outcome, out), expectNoPinTexts();
     if (conversion.failing) {
-        expectError(outcome, *conversion.failing);
-        expectText(out.Response1, "", "Response1");
-        expectText(out.Response2, "", "Response2");
+        expectError(outcome, *conversion.failing, out, Style::Out);
         return expectNoPinTexts();
     }
     const Call& call = expectOnlyCall(outcome, Fn::GetGpPinConfiguration,
@@ -942,12 +930,8 @@ void checkSetGpPinConfig(Context& context, const Texts& all)
             violation("a rejected configuration changed the pin arrays");
         return;
     }
-    if (conversion.failing) {
-        expectError(outcome, *conversion.failing);
-        expectText(out.Response1, "", "Response1");
-        expectText(out.Response2, "", "Response2");
-        return;
-    }
+    if (conversion.failing)
+        return expectError(outcome, *conversion.failing, out, Style::Out);
     const Call& call = expectOnlyCall(outcome, Fn::SetGpPinConfiguration,
                                       {low8(conversion.values[0]), address(w.GpDesignations.data()),
                                        address(w.GpDirections.data()), address(w.GpOutputValues.data())});
@@ -980,9 +964,7 @@ std::optional<std::array<int32_t, 3>> checkTransferTexts(const Outcome& outcome,
         return std::nullopt;
     }
     if (conversion.failing) {
-        expectError(outcome, *conversion.failing);
-        expectText(out.Response1, "", "Response1");
-        expectText(out.Response2, "", "Response2");
+        expectError(outcome, *conversion.failing, out, Style::Out);
         return std::nullopt;
     }
     const int32_t count = conversion.values[1];
@@ -1015,12 +997,8 @@ void checkWriteI2cData(Context& context, const Texts& all)
     const Conversion bytes = convert(Texts(data->begin(), data->begin() + (*values)[1]));
     if (bytes.rejected)
         return expectRejection(outcome, out);
-    if (bytes.failing) {
-        expectError(outcome, *bytes.failing);
-        expectText(out.Response1, "", "Response1");
-        expectText(out.Response2, "", "Response2");
-        return;
-    }
+    if (bytes.failing)
+        return expectError(outcome, *bytes.failing, out, Style::Out);
     const Call& call =
         expectOnlyCall(outcome, Fn::WriteI2cData, {low8((*values)[0]), std::nullopt, (*values)[1], (*values)[2]});
     for (std::size_t k = 0; k < bytes.values.size(); ++k)

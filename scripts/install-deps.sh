@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, those missing only.
 # Usage: scripts/install-deps.sh [extra packages...]
+#        scripts/install-deps.sh --only packages...    (these, without the build's own)
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config dpkg-dev file
-  qt6-base-dev qt6-base-dev-tools qtbase5-dev qtbase5-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libudev-dev
-  fonts-liberation
-  "$@"
-)
+if [ "${1:-}" = --only ]; then
+  shift
+  packages=("$@")
+else
+  packages=(
+    build-essential cmake ninja-build pkg-config dpkg-dev file
+    qt6-base-dev qt6-base-dev-tools qtbase5-dev qtbase5-dev-tools libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libudev-dev
+    fonts-liberation
+    "$@"
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

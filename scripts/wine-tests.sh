@@ -12,31 +12,17 @@ build=$root/build/wine-cross
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
-installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
-}
-
-tools_present() {
-  installed g++-mingw-w64-i686 && installed wine && installed wine32:i386 && installed cmake && installed ninja-build
-}
-
 install_tools() {
-  export DEBIAN_FRONTEND=noninteractive
   # wine64 alone cannot run 32-bit programs: the i386 wine32 package is needed.
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     "${sudo[@]}" dpkg --add-architecture i386 || return 1
   fi
-  "${sudo[@]}" apt-get update -qq || return 1
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    g++-mingw-w64-i686 wine wine32:i386 cmake ninja-build || return 1
+  scripts/install-deps.sh --only g++-mingw-w64-i686 wine wine32:i386 cmake ninja-build
 }
 
-if ! tools_present; then
-  echo "Installing the MinGW-w64 cross compiler and 32-bit Wine"
-  if ! install_tools || ! tools_present; then
-    echo "SKIPPED the Windows tests: g++-mingw-w64-i686 and wine32 could not be installed here."
-    exit 0
-  fi
+if ! install_tools; then
+  echo "SKIPPED the Windows tests: g++-mingw-w64-i686 and wine32 could not be installed here."
+  exit 0
 fi
 
 echo "=== wine: cross build ==="
@@ -67,10 +53,7 @@ if [ -z "$summary" ]; then
   echo "The Windows test program printed no result line: it did not run to its end under Wine."
   exit 1
 fi
-passed=${summary%% passed*}
-failed=${summary#*, }
-failed=${failed%% failed}
-if [ "$failed" -ne 0 ] || [ "$passed" -eq 0 ]; then
+if ! [[ $summary =~ ^[1-9][0-9]*\ passed,\ 0\ failed$ ]]; then
   echo "The Windows tests failed."
   exit 1
 fi

@@ -525,19 +525,22 @@ void checkPlacements(const fs::path& programFolder)
     fs::create_directories(elsewhere);
     const std::string devCount = std::to_string(SimulatedChip().GetDevCount());
 
-    {
-        const fs::path folder = place("beside", fullDll);
+    // The program placed with `dll` beside it loads that copy and reaches the chip through it.
+    auto checkLoaded = [&](const char* what, const char* name, const fs::path& dll) {
+        const fs::path folder = place(name, dll);
         const std::string said = runChild(folder / program.filename(), elsewhere);
         const std::string expected = "loaded " + utf8((folder / kDllName).wstring()) + " GetDevCount " + devCount;
-        check("the DLL beside the program is loaded from there", said == expected,
-              "said \"" + said + "\", expected \"" + expected + "\"");
-    }
+        check(what, said == expected, "said \"" + said + "\", expected \"" + expected + "\"");
+    };
+    // The program refused to start with an error that names the DLL.
+    auto isDllError = [](const std::string& said) { return said.rfind("error ", 0) == 0 && contains(said, kDllName); };
+
+    checkLoaded("the DLL beside the program is loaded from there", "beside", fullDll);
     {
         const fs::path folder = place("missing", {});
         const std::string said = runChild(folder / program.filename(), elsewhere);
         check("without the DLL the error names the DLL and where it looked",
-              said.rfind("error ", 0) == 0 && contains(said, kDllName) && contains(said, utf8(folder.wstring())) &&
-                  contains(said, systemFolder()),
+              isDllError(said) && contains(said, utf8(folder.wstring())) && contains(said, systemFolder()),
               "said \"" + said + "\"");
     }
     {
@@ -546,25 +549,17 @@ void checkPlacements(const fs::path& programFolder)
         fs::create_directories(planted);
         fs::copy_file(fullDll, planted / kDllName);
         const std::string said = runChild(folder / program.filename(), planted, planted);
-        check("a DLL only in the working folder and on PATH is not loaded",
-              said.rfind("error ", 0) == 0 && contains(said, kDllName), "said \"" + said + "\"");
+        check("a DLL only in the working folder and on PATH is not loaded", isDllError(said), "said \"" + said + "\"");
     }
     {
         const fs::path folder = place("lacking", lackingDll);
         const std::string said = runChild(folder / program.filename(), elsewhere);
         check("a DLL without " STAND_IN_LEFT_OUT_NAME " gives an error naming the function",
-              said.rfind("error ", 0) == 0 && contains(said, kDllName) && containsWord(said, STAND_IN_LEFT_OUT_NAME) &&
-                  contains(said, utf8(folder.wstring())),
+              isDllError(said) && containsWord(said, STAND_IN_LEFT_OUT_NAME) && contains(said, utf8(folder.wstring())),
               "said \"" + said + "\"");
     }
 #ifdef STAND_IN_DECORATED_BUILT
-    {
-        const fs::path folder = place("decorated", decoratedDll);
-        const std::string said = runChild(folder / program.filename(), elsewhere);
-        const std::string expected = "loaded " + utf8((folder / kDllName).wstring()) + " GetDevCount " + devCount;
-        check("a DLL with decorated names only is resolved", said == expected,
-              "said \"" + said + "\", expected \"" + expected + "\"");
-    }
+    checkLoaded("a DLL with decorated names only is resolved", "decorated", decoratedDll);
 #else
     (void)decoratedDll; // decorated names exist for stdcall only
 #endif

@@ -1,0 +1,34 @@
+#pragma once
+
+// The main window over the simulated chip, shown with one page in front, so that the repaint a
+// handler causes is part of what a benchmark times. Controls are found by name.
+
+#include "simulator/SimulatedChip.h"
+#include "window/StringGrid.h"
+#include "window/Unit1.h"
+#include "wrapper/DeviceWrapper.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+
+struct ShownPage
+{
+    SimulatedChip chip;
+    DeviceWrapper wrapper{chip};
+    TForm1 form{wrapper};
+
+    explicit ShownPage(const char* page)
+    {
+        form.show();
+        auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        pages->setCurrentWidget(form.findChild<QWidget*>(QString::fromLatin1(page)));
+        QApplication::processEvents();
+    }
+
+    template <class T> T* control(const char* name) const { return form.findChild<T*>(QString::fromLatin1(name)); }
+    QLineEdit* field(const char* name) const { return control<QLineEdit>(name); }
+    void type(const char* name, const QString& text) const { field(name)->setText(text); }
+    QString text(const char* name) const { return field(name)->text(); }
+    StringGrid* grid(const char* name) const { return control<StringGrid>(name); }
+};
