@@ -2,6 +2,7 @@
 // and ADC rules on the chip, and the signals and interrupt state of DeviceState.h at fixed times.
 
 #include "simulator/SimulatedChip.h"
+#include "support/SimulatorTestSupport.h"
 #include "wrapper/DeviceWrapper.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,6 @@
 namespace {
 
 using device::Elapsed;
-using Bytes4 = std::array<uint8_t, 4>;
-using Texts4 = std::array<std::string, 4>;
-
-int32_t setConfiguration(SimulatedChip& chip, uint8_t which, const Bytes4& designations, const Bytes4& directions,
-                         const Bytes4& latches)
-{
-    return chip.SetGpPinConfiguration(which, designations.data(), directions.data(), latches.data());
-}
 
 std::array<uint16_t, 3> readAdc(SimulatedChip& chip)
 {
@@ -92,18 +85,19 @@ TEST(SimulatedDevice, ResetRestoresThePowerUpPinAndAnalogSettings)
 
     EXPECT_EQ(chip.ResetDevice(), 0);
 
-    Bytes4 designations{}, directions{}, latches{};
-    ASSERT_EQ(chip.GetGpPinConfiguration(1, designations.data(), directions.data(), latches.data()), 0);
-    EXPECT_EQ(designations, (Bytes4{0, 0, 0, 2}));
-    EXPECT_EQ(directions, (Bytes4{1, 1, 1, 1}));
-    EXPECT_EQ(latches, (Bytes4{0, 0, 0, 0}));
+    const Configuration current = configuration(chip, 1);
+    ASSERT_EQ(current.result, 0);
+    EXPECT_EQ(current.designations, (Bytes4{0, 0, 0, 2}));
+    EXPECT_EQ(current.directions, (Bytes4{1, 1, 1, 1}));
+    EXPECT_EQ(current.latches, (Bytes4{0, 0, 0, 0}));
     EXPECT_EQ(chip.GetInterruptPinMode(1), 0);
     EXPECT_EQ(chip.GetAdcVoltageReference(), analog::kReference2048mV);
     // The restored designation is in effect: GP3 is no GPIO now.
     EXPECT_EQ(chip.ReadGpioPinValue(3), simulated::kWrongPinFunction);
     // The power-up settings themselves are untouched.
-    ASSERT_EQ(chip.GetGpPinConfiguration(0, designations.data(), directions.data(), latches.data()), 0);
-    EXPECT_EQ(designations, (Bytes4{0, 0, 0, 2}));
+    const Configuration powerUp = configuration(chip, 0);
+    ASSERT_EQ(powerUp.result, 0);
+    EXPECT_EQ(powerUp.designations, (Bytes4{0, 0, 0, 2}));
 }
 
 TEST(SimulatedDevice, GpioPinsAnswerByTheirFunctionAndDirection)
@@ -136,9 +130,9 @@ TEST(SimulatedDevice, GpioPinsAnswerByTheirFunctionAndDirection)
     const int32_t level = chip.ReadGpioPinValue(2);
     EXPECT_TRUE(level == 0 || level == 1) << level;
     EXPECT_EQ(chip.WriteGpioPinValue(2, 1), simulated::kWrongPinFunction);
-    Bytes4 designations{}, directions{}, latches{};
-    ASSERT_EQ(chip.GetGpPinConfiguration(1, designations.data(), directions.data(), latches.data()), 0);
-    EXPECT_EQ(latches, (Bytes4{1, 0, 0, 1}));
+    const Configuration current = configuration(chip, 1);
+    ASSERT_EQ(current.result, 0);
+    EXPECT_EQ(current.latches, (Bytes4{1, 0, 0, 1}));
     // Turned into an output, it drives its own latch.
     ASSERT_EQ(chip.SetGpPinDirection(1, 2, pins::kOutput), 0);
     EXPECT_EQ(chip.ReadGpioPinValue(2), 0);

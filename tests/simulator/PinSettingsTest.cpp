@@ -2,23 +2,19 @@
 // refuses, and the direction shared by the configuration and the single-pin functions.
 
 #include "simulator/SimulatedChip.h"
+#include "support/SimulatorTestSupport.h"
 #include "wrapper/DeviceWrapper.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
-
-using Bytes4 = std::array<uint8_t, 4>;
-using Texts4 = std::array<std::string, 4>;
-
-struct Configuration
-{
-    int32_t result = 0;
-    Bytes4 designations{}, directions{}, latches{};
-    friend bool operator==(const Configuration&, const Configuration&) = default;
-};
 
 // Everything one set holds, read through the chip's own getters.
 struct Snapshot
@@ -28,19 +24,6 @@ struct Snapshot
     Bytes4 pinDirections;
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
-
-Configuration configuration(SimulatedChip& chip, int32_t which)
-{
-    Configuration c;
-    c.result = chip.GetGpPinConfiguration(which, c.designations.data(), c.directions.data(), c.latches.data());
-    return c;
-}
-
-int32_t setConfiguration(SimulatedChip& chip, uint8_t which, const Bytes4& designations, const Bytes4& directions,
-                         const Bytes4& latches)
-{
-    return chip.SetGpPinConfiguration(which, designations.data(), directions.data(), latches.data());
-}
 
 Snapshot snapshot(SimulatedChip& chip, int32_t which)
 {

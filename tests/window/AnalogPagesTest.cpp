@@ -2,10 +2,8 @@
 
 #include "support/WindowTestSupport.h"
 
-#include <QGroupBox>
-#include <QLabel>
-
-#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 

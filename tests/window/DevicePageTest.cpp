@@ -3,11 +3,10 @@
 
 #include "support/WindowTestSupport.h"
 
-#include <QGroupBox>
 #include <QLabel>
 
-#include <algorithm>
-#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 

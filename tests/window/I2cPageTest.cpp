@@ -7,10 +7,9 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QTabWidget>
 
-#include <set>
+#include <string>
 #include <vector>
 
 namespace {

@@ -49,25 +49,23 @@ private slots:
 
     void dllStartShowsStatusWordThenNumber_data()
     {
-        QTest::addColumn<int>("result");
-        QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("number");
-        QTest::newRow("ready") << 0 << "OK"
-                               << "0";
-        QTest::newRow("positive") << 5 << "FAIL"
-                                  << "5";
-        QTest::newRow("negative") << -1 << "FAIL"
-                                  << "-1";
+        QTest::addColumn<PressCase>("press");
+        // The status word goes to EditDLLStartNum, the number to EditDLLStartStatus.
+        const auto row = [](const char* name, int32_t result, const char* status, const char* number) {
+            QTest::newRow(name) << PressCase{"Button_DLLStart",
+                                             {},
+                                             {{"DllInit", result}},
+                                             {"DllInit()"},
+                                             {{"EditDLLStartNum", status}, {"EditDLLStartStatus", number}}};
+        };
+        row("ready", 0, "OK", "0");
+        row("positive", 5, "FAIL", "5");
+        row("negative", -1, "FAIL", "-1");
     }
     void dllStartShowsStatusWordThenNumber()
     {
-        QFETCH(int, result);
-        FormFixture f;
-        f.library.results["DllInit"] = result;
-        f.click("Button_DLLStart");
-        QCOMPARE(f.library.calls, std::vector<std::string>{"DllInit()"});
-        QTEST(f.text("EditDLLStartNum"), "status");
-        QTEST(f.text("EditDLLStartStatus"), "number");
+        QFETCH(PressCase, press);
+        checkPress(press, ResponseColumns::Unchecked);
     }
 
     void counterRunsOneToNineAndShowsOnDeviceListChanges()

@@ -9,7 +9,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 

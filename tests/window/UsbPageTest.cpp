@@ -8,8 +8,7 @@
 #include <QTabWidget>
 
 #include <cstring>
-#include <map>
-#include <utility>
+#include <functional>
 #include <vector>
 
 namespace {

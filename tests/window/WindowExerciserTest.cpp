@@ -4,10 +4,8 @@
 // no result field outside the pressed button's group box changed, and after an error box no
 // result field changed at all.
 
-#include "simulator/SimulatedChip.h"
 #include "support/WindowTestSupport.h"
 
-#include <QGroupBox>
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -56,9 +54,8 @@ class WindowExerciserTest : public QObject
 private slots:
     void randomActionsKeepTheClickPattern()
     {
-        SimulatedChip chip;
-        DeviceWrapper wrapper(chip);
-        TForm1 form(wrapper);
+        SimulatedForm f;
+        TForm1& form = f.form;
         form.show();
 
         QList<QLineEdit*> inputs, results;

@@ -13,8 +13,6 @@ using testing::Return;
 
 namespace {
 
-// Prepares the one library call an operation case must make, answering `result`.
-using Expect = std::function<void(MockBridgeLibrary&, int32_t result)>;
 using Getter = void (DeviceWrapper::*)(std::string&, std::string&);
 using OneTextSetter = void (DeviceWrapper::*)(const std::string&, std::string&, std::string&);
 using TwoTextSetter = void (DeviceWrapper::*)(const std::string&, const std::string&, std::string&, std::string&);
@@ -23,7 +21,7 @@ struct GetterCase
 {
     const char* name;
     Getter operation;
-    Expect expect;
+    ExpectCall expect;
 };
 
 struct SetterCase
@@ -31,10 +29,10 @@ struct SetterCase
     const char* name;
     std::function<void(DeviceWrapper&, const std::vector<std::string>&, std::string&, std::string&)> run;
     std::vector<std::string> texts; // valid argument texts; `expect` names their converted values
-    Expect expect;
+    ExpectCall expect;
 };
 
-SetterCase twoTextSetter(const char* name, TwoTextSetter operation, std::vector<std::string> texts, Expect expect)
+SetterCase twoTextSetter(const char* name, TwoTextSetter operation, std::vector<std::string> texts, ExpectCall expect)
 {
     return {name,
             [operation](DeviceWrapper& w, const std::vector<std::string>& t, std::string& r1, std::string& r2) {
@@ -43,7 +41,7 @@ SetterCase twoTextSetter(const char* name, TwoTextSetter operation, std::vector<
             std::move(texts), std::move(expect)};
 }
 
-SetterCase oneTextSetter(const char* name, OneTextSetter operation, std::vector<std::string> texts, Expect expect)
+SetterCase oneTextSetter(const char* name, OneTextSetter operation, std::vector<std::string> texts, ExpectCall expect)
 {
     return {name,
             [operation](DeviceWrapper& w, const std::vector<std::string>& t, std::string& r1, std::string& r2) {
@@ -101,13 +99,6 @@ const std::vector<SetterCase> kSetters{
         [](MockBridgeLibrary& l, int32_t r) { EXPECT_CALL(l, SetInitialPinValueUsbcfg(12)).WillOnce(Return(r)); }),
 };
 
-struct Outcome
-{
-    int32_t result;
-    const char* response1;
-    const char* response2;
-};
-
 class AnalogOperationsTest : public WrapperTest
 {
 protected:
@@ -127,14 +118,7 @@ TEST_F(AnalogOperationsTest, ReferenceGettersDecodeTheReferenceCode)
         {255, "255", ""},
     };
     for (const GetterCase& getter : kReferenceGetters)
-        for (const Outcome& c : table) {
-            SCOPED_TRACE(std::string(getter.name) + " result " + std::to_string(c.result));
-            getter.expect(library, c.result);
-            stale();
-            (wrapper.*getter.operation)(Response1, Response2);
-            EXPECT_EQ(Response1, c.response1);
-            EXPECT_EQ(Response2, c.response2);
-        }
+        checkOutcomes(getter.name, getter.expect, getter.operation, table);
 }
 
 TEST_F(AnalogOperationsTest, OtherGettersShowTheValueAndItsSign)
@@ -142,28 +126,16 @@ TEST_F(AnalogOperationsTest, OtherGettersShowTheValueAndItsSign)
     // 2 and 31 are values, not reference codes: no decoded text.
     const std::vector<Outcome> table{{-4, "-4", "FAIL"}, {0, "0", "OK"}, {2, "2", "OK"}, {31, "31", "OK"}};
     for (const GetterCase& getter : kSignGetters)
-        for (const Outcome& c : table) {
-            SCOPED_TRACE(std::string(getter.name) + " result " + std::to_string(c.result));
-            getter.expect(library, c.result);
-            stale();
-            (wrapper.*getter.operation)(Response1, Response2);
-            EXPECT_EQ(Response1, c.response1);
-            EXPECT_EQ(Response2, c.response2);
-        }
+        checkOutcomes(getter.name, getter.expect, getter.operation, table);
 }
 
 TEST_F(AnalogOperationsTest, SettersPassTheirValuesInOrderAndAnswerBySign)
 {
     const std::vector<Outcome> table{{-2, "-2", "FAIL"}, {0, "0", "OK"}, {7, "7", "OK"}};
     for (const SetterCase& setter : kSetters)
-        for (const Outcome& c : table) {
-            SCOPED_TRACE(std::string(setter.name) + " result " + std::to_string(c.result));
-            setter.expect(library, c.result);
-            stale();
-            setter.run(wrapper, setter.texts, Response1, Response2);
-            EXPECT_EQ(Response1, c.response1);
-            EXPECT_EQ(Response2, c.response2);
-        }
+        checkOutcomes(
+            setter.name, setter.expect,
+            [&](DeviceWrapper& w, std::string& r1, std::string& r2) { setter.run(w, setter.texts, r1, r2); }, table);
 }
 
 TEST_F(AnalogOperationsTest, SettersRejectUntouchedEmptyOrForeignTextsWithoutACall)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,8 +69,8 @@ TEST_F(DeviceActionsTest, FailedAdcReadAfterAGoodOneShowsNoReadings)
 struct ActionCase
 {
     const char* name;
-    std::function<void(MockBridgeLibrary&, int32_t)> expect;
-    std::function<void(DeviceWrapper&, std::string&, std::string&)> run;
+    ExpectCall expect;
+    RunOperation run;
 };
 
 const std::vector<ActionCase> kActionsWithValidTexts{
@@ -92,22 +91,8 @@ const std::vector<ActionCase> kActionsWithValidTexts{
 
 TEST_F(DeviceActionsTest, ResultIsShownAndItsSignDecides)
 {
-    struct Outcome
-    {
-        int32_t result;
-        const char* response1;
-        const char* response2;
-    };
-    for (const ActionCase& action : kActionsWithValidTexts) {
-        for (const Outcome& outcome : {Outcome{0, "0", "OK"}, Outcome{1, "1", "OK"}, Outcome{-3, "-3", "FAIL"}}) {
-            SCOPED_TRACE(std::string(action.name) + " answering " + std::to_string(outcome.result));
-            action.expect(library, outcome.result);
-            Response1 = Response2 = "stale";
-            action.run(wrapper, Response1, Response2);
-            EXPECT_EQ(Response1, outcome.response1);
-            EXPECT_EQ(Response2, outcome.response2);
-        }
-    }
+    for (const ActionCase& action : kActionsWithValidTexts)
+        checkOutcomes(action.name, action.expect, action.run, {{0, "0", "OK"}, {1, "1", "OK"}, {-3, "-3", "FAIL"}});
 }
 
 TEST_F(DeviceActionsTest, PinTextsThatAreUntouchedOrEmptyGiveTheRejectionPairWithoutACall)
@@ -130,7 +115,7 @@ TEST_F(DeviceActionsTest, PinTextsThatAreUntouchedOrEmptyGiveTheRejectionPairWit
 
 TEST_F(DeviceActionsTest, UnconvertibleTextStopsBeforeTheCallWithEmptyOutputs)
 {
-    EXPECT_THROW(wrapper.Read_GPIO_PinValue("1A", Response1, Response2), ConversionError);
+    EXPECT_TRUE(raisesConversionError([&] { wrapper.Read_GPIO_PinValue("1A", Response1, Response2); }, "1A"));
     EXPECT_EQ(Response1, "");
     EXPECT_EQ(Response2, "");
 

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
 using testing::Return;
-using testing::StrictMock;
 
 namespace {
 
@@ -83,41 +87,29 @@ TEST_F(FrameTest, ByteArgumentsReceiveTheConvertedValue)
     EXPECT_EQ(Response1, "0");
 }
 
-struct ResultCase
-{
-    int32_t result;
-    const char* response1;
-    const char* response2;
-    friend std::ostream& operator<<(std::ostream& out, const ResultCase& c) { return out << "result " << c.result; }
-};
-
-class DllStartTest : public testing::TestWithParam<ResultCase>
+class DllStartTest : public WrapperTest, public testing::WithParamInterface<Outcome>
 {
 };
 
 TEST_P(DllStartTest, OnlyZeroIsOk)
 {
-    StrictMock<MockBridgeLibrary> library;
-    DeviceWrapper wrapper(library);
     EXPECT_CALL(library, DllInit()).WillOnce(Return(GetParam().result));
-    std::string Response1, Response2;
     wrapper.DLLStart(Response1, Response2);
     EXPECT_EQ(Response1, GetParam().response1);
     EXPECT_EQ(Response2, GetParam().response2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, DllStartTest,
-                         testing::Values(ResultCase{0, "0", "OK"}, ResultCase{1, "1", "FAIL"},
-                                         ResultCase{5, "5", "FAIL"}, ResultCase{-1, "-1", "FAIL"}));
+                         testing::Values(Outcome{0, "0", "OK"}, Outcome{1, "1", "FAIL"}, Outcome{5, "5", "FAIL"},
+                                         Outcome{-1, "-1", "FAIL"}));
 
-class ConnectionStatusTest : public testing::TestWithParam<ResultCase>
+// Response1 is the status text, Response2 the code.
+class ConnectionStatusTest : public WrapperTest, public testing::WithParamInterface<Outcome>
 {
 };
 
 TEST_P(ConnectionStatusTest, OnlyTheLowByteCounts)
 {
-    StrictMock<MockBridgeLibrary> library;
-    DeviceWrapper wrapper(library);
     EXPECT_CALL(library, GetConnectionStatus()).WillOnce(Return(GetParam().result));
     std::string status, code;
     wrapper.Get_Connection_Status(status, code);
@@ -126,14 +118,14 @@ TEST_P(ConnectionStatusTest, OnlyTheLowByteCounts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, ConnectionStatusTest,
-                         testing::Values(ResultCase{1, "CON", "0"}, ResultCase{257, "CON", "0"},
-                                         ResultCase{0, "NO CON", "-66"}, ResultCase{2, "NO CON", "-66"},
-                                         ResultCase{-1, "NO CON", "-66"}, ResultCase{-255, "CON", "0"}));
+                         testing::Values(Outcome{1, "CON", "0"}, Outcome{257, "CON", "0"}, Outcome{0, "NO CON", "-66"},
+                                         Outcome{2, "NO CON", "-66"}, Outcome{-1, "NO CON", "-66"},
+                                         Outcome{-255, "CON", "0"}));
 
-TEST(DeviceCountTest, ShowsTheCountAsIs)
+using DeviceCountTest = WrapperTest;
+
+TEST_F(DeviceCountTest, ShowsTheCountAsIs)
 {
-    StrictMock<MockBridgeLibrary> library;
-    DeviceWrapper wrapper(library);
     EXPECT_CALL(library, GetDevCount()).WillOnce(Return(0)).WillOnce(Return(-1)).WillOnce(Return(3));
     for (const char* expected : {"0", "-1", "3"}) {
         std::string count = "stale";

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 using testing::_;
@@ -26,12 +28,33 @@ protected:
         for (std::string& element : *data)
             element = text;
     }
-    void expectAllDataEmpty() const
+    // Every data text from `first` on is empty.
+    void expectAllDataEmpty(std::size_t first = 0) const
     {
-        for (std::size_t k = 0; k < data->size(); ++k)
+        for (std::size_t k = first; k < data->size(); ++k)
             ASSERT_EQ((*data)[k], "") << "data text " << k;
     }
 };
+
+// A library write that keeps the `count` bytes it is handed in `sent` and answers 0.
+auto capturingWrite(std::vector<uint8_t>& sent)
+{
+    return Invoke([&sent](uint8_t, const uint8_t* bytes, int32_t count, int32_t) {
+        sent.assign(bytes, bytes + count);
+        return 0;
+    });
+}
+
+// A library read that fills `count` bytes with 0, 7, 128, 255, 0, 7, ... and answers `result`.
+auto fillingRead(int32_t result)
+{
+    return Invoke([result](int32_t, uint8_t* bytes, int32_t count, int32_t) {
+        static constexpr uint8_t pattern[] = {0, 7, 128, 255};
+        for (int32_t k = 0; k < count; ++k)
+            bytes[k] = pattern[k % 4];
+        return result;
+    });
+}
 
 // ---- Write_I2C_Data
 
@@ -63,10 +86,7 @@ TEST_P(WriteTest, SendsTheFirstNBytesOrRejects)
     std::vector<uint8_t> sent;
     if (c.sentAddress) {
         EXPECT_CALL(library, WriteI2cData(*c.sentAddress, _, static_cast<int32_t>(c.sentBytes.size()), c.sentSpeed))
-            .WillOnce(Invoke([&](uint8_t, const uint8_t* bytes, int32_t count, int32_t) {
-                sent.assign(bytes, bytes + count);
-                return 0;
-            }));
+            .WillOnce(capturingWrite(sent));
     }
     wrapper.Write_I2C_Data(c.address, *data, c.length, c.speed, Response1, Response2);
 
@@ -110,11 +130,7 @@ TEST_F(I2cOperationsTest, WriteOfAll1024BytesReachesTheLastOne)
     for (std::size_t k = 0; k < data->size(); ++k)
         (*data)[k] = std::to_string(k);
     std::vector<uint8_t> sent;
-    EXPECT_CALL(library, WriteI2cData(1, _, 1024, 1))
-        .WillOnce(Invoke([&](uint8_t, const uint8_t* bytes, int32_t n, int32_t) {
-            sent.assign(bytes, bytes + n);
-            return 0;
-        }));
+    EXPECT_CALL(library, WriteI2cData(1, _, 1024, 1)).WillOnce(capturingWrite(sent));
     wrapper.Write_I2C_Data("1", *data, "$400", "1", Response1, Response2);
     ASSERT_EQ(sent.size(), 1024u);
     EXPECT_EQ(sent[1023], 1023 % 256);
@@ -154,17 +170,6 @@ TEST_F(I2cOperationsTest, WriteNamesTheFirstUnconvertibleByteText)
 
 // ---- Read_I2C_Data
 
-// A library read that fills `count` bytes with 0, 7, 128, 255, 0, 7, ... and answers `result`.
-auto fillingRead(int32_t result)
-{
-    return Invoke([result](int32_t, uint8_t* bytes, int32_t count, int32_t) {
-        static constexpr uint8_t pattern[] = {0, 7, 128, 255};
-        for (int32_t k = 0; k < count; ++k)
-            bytes[k] = pattern[k % 4];
-        return result;
-    });
-}
-
 TEST_F(I2cOperationsTest, ReadGivesTheFirstNBytesInDecimal)
 {
     fillData("stale");
@@ -176,8 +181,7 @@ TEST_F(I2cOperationsTest, ReadGivesTheFirstNBytesInDecimal)
     EXPECT_EQ((*data)[1], "7");
     EXPECT_EQ((*data)[2], "128");
     EXPECT_EQ((*data)[3], "255");
-    for (std::size_t k = 4; k < data->size(); ++k)
-        ASSERT_EQ((*data)[k], "") << "data text " << k;
+    expectAllDataEmpty(4);
 }
 
 TEST_F(I2cOperationsTest, ReadOfAll1024Bytes)

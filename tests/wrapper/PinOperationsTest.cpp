@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using testing::_;
 using testing::Return;
@@ -136,7 +141,8 @@ TEST_F(PinOperationsTest, DivisorUpTo49ReadsAsTheGeneralFifteenDigitFormat)
 TEST_F(PinOperationsTest, UnconvertibleTextLeavesEveryOutputEmpty)
 {
     std::string divisor = "stale";
-    EXPECT_THROW(wrapper.Get_Clock_Pin_Div_Val("1A", Response1, Response2, divisor), ConversionError);
+    EXPECT_TRUE(
+        raisesConversionError([&] { wrapper.Get_Clock_Pin_Div_Val("1A", Response1, Response2, divisor); }, "1A"));
     EXPECT_EQ(Response1 + Response2 + divisor, "");
 }
 
@@ -277,17 +283,6 @@ protected:
         return group[static_cast<size_t>((index - 1) % 4)];
     }
 
-    // The text named by the ConversionError that set() raises.
-    std::string failingText()
-    {
-        try {
-            set();
-        } catch (const ConversionError& error) {
-            return error.text();
-        }
-        return "(no ConversionError)";
-    }
-
     void fillBuffers(uint8_t value)
     {
         wrapper.GpDesignations.fill(value);
@@ -343,13 +338,13 @@ TEST_F(SetConfigurationTest, ConvertsPinByPinAndKeepsTheBuffersOnAFailure)
     // GP0's direction comes before GP1's designation: pin by pin, not group by group.
     directions[0] = "FF";
     designations[1] = "1A";
-    EXPECT_EQ(failingText(), "FF");
+    EXPECT_TRUE(raisesConversionError([&] { set(); }, "FF"));
     EXPECT_EQ(Response1 + Response2, "");
     expectBuffers(7);
 
     // The selector comes before every pin.
     which = "$";
-    EXPECT_EQ(failingText(), "$");
+    EXPECT_TRUE(raisesConversionError([&] { set(); }, "$"));
     expectBuffers(7);
 }
 

@@ -8,10 +8,11 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 using testing::Return;
-using testing::StrictMock;
 
 namespace {
 
@@ -184,16 +185,18 @@ struct IdentifierCase
     const char* pidText;
 };
 
-TEST(GetVidPidTest, ShowsIdentifiersAsFourOrMoreUpperCaseHexDigits)
+using GetVidPidTest = WrapperTest;
+
+TEST_F(GetVidPidTest, ShowsIdentifiersAsFourOrMoreUpperCaseHexDigits)
 {
     for (const IdentifierCase& c :
          {IdentifierCase{4660, 171, "1234", "00AB"}, IdentifierCase{1240, 221, "04D8", "00DD"},
           IdentifierCase{0, 65535, "0000", "FFFF"}, IdentifierCase{0x12345, 0x7FFFFFFF, "12345", "7FFFFFFF"}}) {
-        StrictMock<MockBridgeLibrary> library;
-        DeviceWrapper wrapper(library);
+        SCOPED_TRACE(c.vidText);
         EXPECT_CALL(library, GetUsbVid()).WillOnce(Return(c.vid));
         EXPECT_CALL(library, GetUsbPid()).WillOnce(Return(c.pid));
-        std::string vidText, pidText, Response1;
+        std::string vidText, pidText;
+        Response1 = "stale";
         wrapper.Get_VID_PID(vidText, pidText, Response1);
         EXPECT_EQ(vidText, c.vidText);
         EXPECT_EQ(pidText, c.pidText);
@@ -201,25 +204,22 @@ TEST(GetVidPidTest, ShowsIdentifiersAsFourOrMoreUpperCaseHexDigits)
     }
 }
 
-TEST(GetVidPidTest, FailingVidReadSkipsThePid)
+TEST_F(GetVidPidTest, FailingVidReadSkipsThePid)
 {
-    StrictMock<MockBridgeLibrary> library; // no GetUsbPid expected
-    DeviceWrapper wrapper(library);
+    // No GetUsbPid expected: the strict mock fails on it.
     EXPECT_CALL(library, GetUsbVid()).WillOnce(Return(-1));
-    std::string vidText, pidText, Response1;
+    std::string vidText, pidText;
     wrapper.Get_VID_PID(vidText, pidText, Response1);
     EXPECT_EQ(vidText, "FAIL");
     EXPECT_EQ(pidText, "FAIL");
     EXPECT_EQ(Response1, "-66");
 }
 
-TEST(GetVidPidTest, FailingPidReadIsReportedAsAFailure)
+TEST_F(GetVidPidTest, FailingPidReadIsReportedAsAFailure)
 {
-    StrictMock<MockBridgeLibrary> library;
-    DeviceWrapper wrapper(library);
     EXPECT_CALL(library, GetUsbVid()).WillOnce(Return(4660));
     EXPECT_CALL(library, GetUsbPid()).WillOnce(Return(-3));
-    std::string vidText, pidText, Response1;
+    std::string vidText, pidText;
     wrapper.Get_VID_PID(vidText, pidText, Response1);
     EXPECT_EQ(vidText, "1234");
     EXPECT_EQ(pidText, "FAIL");
@@ -228,9 +228,7 @@ TEST(GetVidPidTest, FailingPidReadIsReportedAsAFailure)
 
 // ---- Set_VID_PID: four characters, always hexadecimal ----
 
-class SetVidPidTest : public WrapperTest
-{
-};
+using SetVidPidTest = WrapperTest;
 
 TEST_F(SetVidPidTest, ReadsTheFirstFourCharactersAsHexadecimal)
 {
@@ -284,45 +282,42 @@ const ZeroOrOneSetter kZeroOrOneSetters[] = {
     {"Set_Ser_Num_En_Enable", &DeviceWrapper::Set_Ser_Num_En_Enable},
 };
 
-TEST(ZeroOrOneSetterTest, OtherValuesGiveMinusOneAndFailWithoutACall)
+using ZeroOrOneSetterTest = WrapperTest;
+
+TEST_F(ZeroOrOneSetterTest, OtherValuesGiveMinusOneAndFailWithoutACall)
 {
+    // No call is expected: the strict mock fails the test on any.
     for (const ZeroOrOneSetter& s : kZeroOrOneSetters)
         for (const char* text : {"2", "$FFFFFFFF", "256", "$100"}) {
-            StrictMock<MockBridgeLibrary> library; // any call fails the test
-            DeviceWrapper wrapper(library);
-            std::string Response1, Response2;
+            Response1 = Response2 = "stale";
             (wrapper.*s.setter)(text, Response1, Response2);
             EXPECT_EQ(Response1, "-1") << s.name << " " << text;
             EXPECT_EQ(Response2, "FAIL") << s.name << " " << text;
         }
 }
 
-TEST(ZeroOrOneSetterTest, RejectedAndUnconvertibleTexts)
+TEST_F(ZeroOrOneSetterTest, RejectedAndUnconvertibleTexts)
 {
     for (const ZeroOrOneSetter& s : kZeroOrOneSetters) {
-        StrictMock<MockBridgeLibrary> library;
-        DeviceWrapper wrapper(library);
         for (const char* text : {"", "-1", "New_PS", " 1"}) {
-            std::string Response1, Response2;
+            Response1 = Response2 = "stale";
             (wrapper.*s.setter)(text, Response1, Response2);
             EXPECT_EQ(Response1, "-66") << s.name << " '" << text << "'";
             EXPECT_EQ(Response2, "NoHEX") << s.name << " '" << text << "'";
         }
-        std::string Response1 = "stale 1", Response2 = "stale 2";
-        EXPECT_THROW((wrapper.*s.setter)("1A", Response1, Response2), ConversionError) << s.name;
+        Response1 = "stale 1";
+        Response2 = "stale 2";
+        EXPECT_TRUE(raisesConversionError([&] { (wrapper.*s.setter)("1A", Response1, Response2); }, "1A")) << s.name;
         EXPECT_EQ(Response1, "stale 1") << s.name;
         EXPECT_EQ(Response2, "stale 2") << s.name;
     }
 }
 
-TEST(ZeroOrOneSetterTest, EveryWayOfWritingOnePassesOne)
+TEST_F(ZeroOrOneSetterTest, EveryWayOfWritingOnePassesOne)
 {
-    StrictMock<MockBridgeLibrary> library;
-    DeviceWrapper wrapper(library);
     EXPECT_CALL(library, SetUsbPowerSource(1)).Times(3).WillRepeatedly(Return(0));
     EXPECT_CALL(library, SetUsbRemoteWakeupEnable(uint8_t{1})).Times(3).WillRepeatedly(Return(0));
     EXPECT_CALL(library, SetSerialNumberEnumerationEnable(uint8_t{0})).Times(3).WillRepeatedly(Return(0));
-    std::string Response1, Response2;
     for (const char* text : {"1", "01", "$1"}) {
         wrapper.Set_Power_Source(text, Response1, Response2);
         wrapper.Set_Rem_Wakeup_Enable(text, Response1, Response2);
@@ -331,14 +326,13 @@ TEST(ZeroOrOneSetterTest, EveryWayOfWritingOnePassesOne)
         wrapper.Set_Ser_Num_En_Enable(text, Response1, Response2);
 }
 
-TEST(SetCurrentRequirementTest, PassesAnyConvertedValueUnchecked)
+using SetCurrentRequirementTest = WrapperTest;
+
+TEST_F(SetCurrentRequirementTest, PassesAnyConvertedValueUnchecked)
 {
-    StrictMock<MockBridgeLibrary> library;
-    DeviceWrapper wrapper(library);
     EXPECT_CALL(library, SetUsbCurrentRequirement(100)).WillOnce(Return(0));
     EXPECT_CALL(library, SetUsbCurrentRequirement(5000)).WillOnce(Return(-2));
     EXPECT_CALL(library, SetUsbCurrentRequirement(-1)).WillOnce(Return(-2));
-    std::string Response1, Response2;
     wrapper.Set_Current_Requirement("$64", Response1, Response2);
     EXPECT_EQ(Response1, "0");
     EXPECT_EQ(Response2, "mA");
@@ -353,10 +347,10 @@ TEST(SetCurrentRequirementTest, PassesAnyConvertedValueUnchecked)
 
 // ---- The buffers belong to the caller ----
 
-TEST(UsbBufferTest, EveryReadHandsTheCallersBufferToTheLibrary)
+using UsbBufferTest = WrapperTest;
+
+TEST_F(UsbBufferTest, EveryReadHandsTheCallersBufferToTheLibrary)
 {
-    StrictMock<MockBridgeLibrary> library;
-    DeviceWrapper wrapper(library);
     uint8_t buffer[53]{};
     EXPECT_CALL(library, GetUsbStringManufacturer(buffer)).WillOnce(Return(0));
     EXPECT_CALL(library, GetUsbStringDescriptor(buffer)).WillOnce(Return(0));
@@ -364,7 +358,6 @@ TEST(UsbBufferTest, EveryReadHandsTheCallersBufferToTheLibrary)
     EXPECT_CALL(library, GetFactorySerialNumber(buffer)).WillOnce(Return(0));
     EXPECT_CALL(library, GetFirmwareVersion(buffer)).WillOnce(Return(0));
     EXPECT_CALL(library, GetHardwareVersion(buffer)).WillOnce(Return(0));
-    std::string Response1, Response2;
     wrapper.Get_Manufacturer(buffer, Response1);
     wrapper.Get_Descriptor(buffer, Response1);
     wrapper.Get_Ser_Number(buffer, Response1);
