@@ -241,7 +241,14 @@ using Texts = std::vector<std::string>;
 
 struct Context
 {
-    SimulatedChip chip;
+    Context() = default;
+    Context(const Context&) = delete; // the chip's clock refers to this context
+    Context& operator=(const Context&) = delete;
+
+    // The chip's time moves on by a fixed step at every look, so that the pins' signals change
+    // within an input and the same input always sees the same readings.
+    device::Elapsed time{0};
+    SimulatedChip chip{[this] { return time += device::Elapsed{250}; }};
     SpyLibrary spy{chip};
     DeviceWrapper wrapper{spy};
     Outputs out;

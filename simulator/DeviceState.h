@@ -3,7 +3,9 @@
 // What the simulated chip's pins see from outside, and the interrupt state it keeps.
 //
 // The signals on the pins are pure functions of the time since the chip started, so that the
-// same time always gives the same reading:
+// same time always gives the same reading. That time comes from the chip's clock: the steady
+// clock by default, or one the owner gives (a test that looks at chosen times, or that keeps
+// two chips in step):
 //   - each ADC channel sees a slow triangle wave between 0 V and Vdd (3.3 V), channel 1 with a
 //     period of 8 s, channel 2 of 12 s, channel 3 of 16 s; channel 1 starts at 0 V, channel 2 a
 //     quarter period on (half of Vdd, rising), channel 3 half a period on (at Vdd);
@@ -18,10 +20,21 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace device {
 
 using Elapsed = std::chrono::milliseconds; // time since the chip started
+
+// Answers the time since the chip started; it must never go backwards.
+using Clock = std::function<Elapsed()>;
+
+// The steady clock, counted from the moment this is called.
+inline Clock steadyClockFromNow()
+{
+    const auto started = std::chrono::steady_clock::now();
+    return [started] { return std::chrono::duration_cast<Elapsed>(std::chrono::steady_clock::now() - started); };
+}
 
 inline constexpr int32_t kVddMillivolts = 3300;
 inline constexpr std::size_t kAdcChannelCount = 3;
@@ -106,14 +119,11 @@ constexpr bool edgeBetween(std::size_t pin, int32_t mode, Elapsed from, Elapsed 
 // before.
 struct DeviceState
 {
-    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    device::Clock clock = device::steadyClockFromNow();
     device::Elapsed lastLook{0};
     bool interruptPending = false;
 
-    device::Elapsed elapsed() const
-    {
-        return std::chrono::duration_cast<device::Elapsed>(std::chrono::steady_clock::now() - started);
-    }
+    device::Elapsed elapsed() const { return clock(); }
 
     // Catches the edges since the last look, when the current settings make GP1 the interrupt pin.
     void watchInterruptPin(const PinSettings::Set& current, device::Elapsed now)

@@ -11,6 +11,7 @@
 #include "wrapper/BridgeFunctions.h"
 
 #include <cstdint>
+#include <utility>
 
 // Result codes of the simulated chip. Success is 0 (or the value read); failures are negative.
 namespace simulated {
@@ -25,6 +26,8 @@ class SimulatedChip : public BridgeLibrary
 {
 public:
     SimulatedChip() = default;
+    // A chip whose pins see the signals at the times `clock` answers (DeviceState.h).
+    explicit SimulatedChip(device::Clock clock) { device_.clock = std::move(clock); }
 
 #define SIMULATED_CHIP_DECLARE(name, arity, types) int32_t name(BRIDGE_PARAMS(arity, types)) override;
     BRIDGE_LIBRARY_FUNCTIONS(SIMULATED_CHIP_DECLARE)

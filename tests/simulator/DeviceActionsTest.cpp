@@ -165,6 +165,30 @@ TEST(SimulatedDevice, ClearingWithoutAnInterruptPinFindsNothingPending)
     EXPECT_EQ(chip.ClearInterruptPinState(), 0);
 }
 
+// The chip on a clock the test moves: its readings are the signals at the clock's time.
+TEST(SimulatedDevice, ReadingsFollowTheChipsClock)
+{
+    Elapsed now{0};
+    SimulatedChip chip([&now] { return now; });
+    // GP0 a GPIO input, GP1 the interrupt pin (rising edges), GP2 ADC2, GP3 ADC3; 2.048 V.
+    ASSERT_EQ(setConfiguration(chip, 1, {0, 4, 2, 2}, {1, 1, 1, 1}, {0, 0, 0, 0}), 0);
+    ASSERT_EQ(chip.SetInterruptPinMode(1, device::kRisingEdge), 0);
+    ASSERT_EQ(chip.SetAdcVoltageReference(1, analog::kReference2048mV), 0);
+    EXPECT_EQ(chip.ClearInterruptPinState(), 0);
+
+    for (const int64_t ms : {700, 2900, 3000, 7777, 20000}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms");
+        const bool risingEdgeSinceLastLook = device::edgeBetween(1, device::kRisingEdge, now, Elapsed{ms});
+        now = Elapsed{ms};
+        const std::array<uint16_t, 3> values = readAdc(chip);
+        EXPECT_EQ(values[0], 0); // GP1 is no ADC input
+        EXPECT_EQ(values[1], device::adcReading(device::adcInputMillivolts(1, now), 2048));
+        EXPECT_EQ(values[2], device::adcReading(device::adcInputMillivolts(2, now), 2048));
+        EXPECT_EQ(chip.ReadGpioPinValue(0), device::externalLevel(0, now));
+        EXPECT_EQ(chip.ClearInterruptPinState(), risingEdgeSinceLastLook ? 1 : 0);
+    }
+}
+
 // The signals at fixed times.
 
 TEST(DeviceSignals, AdcWaveformsStartApartAndStayWithinTheSupply)

@@ -12,6 +12,7 @@
 // since the last take, StandInAnswerWith makes every function answer a fixed result.
 
 #include "RecordingLibrary.h"
+#include "StandInClock.h"
 #include "simulator/SimulatedChip.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@
 
 namespace {
 
-SimulatedChip chip;
+SimulatedChip chip(standInClock());
 RecordingLibrary recorder(chip);
 
 } // namespace

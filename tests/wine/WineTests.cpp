@@ -10,6 +10,7 @@
 // fails to, and prints one line saying which.
 
 #include "RecordingLibrary.h"
+#include "StandInClock.h"
 #include "simulator/SimulatedChip.h"
 #include "vendor/VendorLibrary.h"
 #include "wrapper/DeviceWrapper.h"
@@ -591,7 +592,7 @@ void runAll()
         if (standIn.takeLog && standIn.answerWith) {
             // One chip in this process, kept in the same state as the one inside the DLL: every
             // call made to the DLL's chip is made to it too.
-            SimulatedChip sameChip;
+            SimulatedChip sameChip(standInClock());
             checkWrapperTexts(*vendor, sameChip);
             standIn.takeLog();
             checkEveryFunction(*vendor, standIn, sameChip);
