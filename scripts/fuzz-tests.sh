@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs each fuzzer on a scratch copy of its seed corpus, so
 # the committed seeds never change. A crash or a failed check fails the script and keeps the
 # input that caused it in the build folder.
-#   scripts/fuzz-tests.sh                        20000 runs each (what the test command does)
+#   scripts/fuzz-tests.sh                        20000 runs each from a fixed seed, the same
+#                                                inputs every time (what the test command does)
 #   scripts/fuzz-tests.sh -max_total_time=600    any libFuzzer options, here ten minutes each
 # FUZZ_BUILD_DIR chooses the build folder (build/fuzz by default).
 set -euo pipefail
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 options=("$@")
-[ ${#options[@]} -eq 0 ] && options=(-runs=20000)
+[ ${#options[@]} -eq 0 ] && options=(-runs=20000 -seed=1)
 
 scripts/install-deps.sh clang libclang-rt-14-dev
 cmake --preset fuzz -B "$build" >/dev/null
