@@ -5,8 +5,6 @@
 //
 //   QT_QPA_PLATFORM=offscreen ClickBench     (offscreen is the default when unset)
 
-#include "FigureTable.h"
-
 #include "ShownPage.h"
 
 #include <QPushButton>
@@ -68,12 +66,9 @@ BENCHMARK(BareGetDacVoltageReference);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return runFigures(argc, argv,
-                      {
-                          {"click Get_DAC_Vref, until both fields written", "ClickGet_DAC_Vref",
-                           "BareGetDacVoltageReference", FigureTable::TimeUnder, 10000},
-                      });
+    return runWindowFigures(argc, argv,
+                            {
+                                {"click Get_DAC_Vref, until both fields written", "ClickGet_DAC_Vref",
+                                 "BareGetDacVoltageReference", FigureTable::TimeUnder, 10000},
+                            });
 }

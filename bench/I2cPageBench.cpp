@@ -5,8 +5,6 @@
 //
 //   QT_QPA_PLATFORM=offscreen I2cPageBench     (offscreen is the default when unset)
 
-#include "FigureTable.h"
-
 #include "ShownPage.h"
 
 #include <QHeaderView>
@@ -120,16 +118,13 @@ BENCHMARK(Write_I2C_DataConverts1024Texts)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    return runFigures(argc, argv,
-                      {
-                          {"TabSheet9Show, with its repaint", "TabSheet9ShowNumbersTheSendGrid", "RepaintOfTheSendGrid",
-                           FigureTable::TimeUnder, 1e6},
-                          {"1024-byte read, press to filled grid", "ReadOf1024BytesFillsTheReceiveGrid",
-                           "RepaintOfTheSendGrid", FigureTable::TimeUnder, 2e6},
-                          {"1024-byte write from the send grid", "WriteOf1024BytesFromTheSendGrid",
-                           "Write_I2C_DataConverts1024Texts"},
-                      });
+    return runWindowFigures(argc, argv,
+                            {
+                                {"TabSheet9Show, with its repaint", "TabSheet9ShowNumbersTheSendGrid",
+                                 "RepaintOfTheSendGrid", FigureTable::TimeUnder, 1e6},
+                                {"1024-byte read, press to filled grid", "ReadOf1024BytesFillsTheReceiveGrid",
+                                 "RepaintOfTheSendGrid", FigureTable::TimeUnder, 2e6},
+                                {"1024-byte write from the send grid", "WriteOf1024BytesFromTheSendGrid",
+                                 "Write_I2C_DataConverts1024Texts"},
+                            });
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 // The main window over the simulated chip, shown with one page in front, so that the repaint a
-// handler causes is part of what a benchmark times. Controls are found by name.
+// handler causes is part of what a benchmark times. Controls are found by name. And the main
+// of a window benchmark: runWindowFigures.
 
+#include "FigureTable.h"
 #include "simulator/SimulatedChip.h"
 #include "window/StringGrid.h"
 #include "window/Unit1.h"
@@ -11,6 +13,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+
+#include <utility>
+#include <vector>
 
 struct ShownPage
 {
@@ -32,3 +37,12 @@ struct ShownPage
     QString text(const char* name) const { return field(name)->text(); }
     StringGrid* grid(const char* name) const { return control<StringGrid>(name); }
 };
+
+// runFigures inside a QApplication, on the offscreen platform unless QT_QPA_PLATFORM chooses one.
+inline int runWindowFigures(int argc, char** argv, std::vector<FigureTable::Figure> figures)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    return runFigures(argc, argv, std::move(figures));
+}
