@@ -111,6 +111,62 @@ constexpr bool edgeBetween(std::size_t pin, int32_t mode, Elapsed from, Elapsed 
     }
 }
 
+// Whether an interrupt pin mode reacts to one edge, rising or falling.
+constexpr bool reactsTo(int32_t mode, bool rising)
+{
+    return mode == kBothEdges || mode == (rising ? kRisingEdge : kFallingEdge);
+}
+
+// What drives a GP pin from outside: its built-in square wave, or a level held on the bench.
+enum class Drive : uint8_t
+{
+    Signal,
+    Low,
+    High,
+};
+
+// What an ADC input sees: its built-in triangle wave, or a fixed voltage (0 to Vdd) held on the
+// bench.
+struct AdcInput
+{
+    bool fixed = false;
+    int32_t millivolts = 0;
+
+    friend bool operator==(const AdcInput&, const AdcInput&) = default;
+};
+
+// What the world outside the chip puts on its pins: the built-in signals above unless the bench
+// holds an input at a voltage or a pin at a level.
+struct OutsideSignals
+{
+    std::array<AdcInput, kAdcChannelCount> adcInputs{};
+    std::array<Drive, pins::kPinCount> drives{Drive::Signal, Drive::Signal, Drive::Signal, Drive::Signal};
+
+    int32_t adcMillivolts(std::size_t channel, Elapsed time) const
+    {
+        const AdcInput& input = adcInputs[channel];
+        return input.fixed ? input.millivolts : adcInputMillivolts(channel, time);
+    }
+
+    uint8_t level(std::size_t pin, Elapsed time) const
+    {
+        switch (drives[pin]) {
+        case Drive::Low:
+            return pins::kLow;
+        case Drive::High:
+            return pins::kHigh;
+        default:
+            return externalLevel(pin, time);
+        }
+    }
+
+    // A pin held at a level has no edges of its own; the bench makes them when it changes the level.
+    bool edgeBetween(std::size_t pin, int32_t mode, Elapsed from, Elapsed to) const
+    {
+        return drives[pin] == Drive::Signal && device::edgeBetween(pin, mode, from, to);
+    }
+};
+
 } // namespace device
 
 // The interrupt state: set when the interrupt pin sees an edge of the kind its mode names,
@@ -122,16 +178,29 @@ struct DeviceState
     device::Clock clock = device::steadyClockFromNow();
     device::Elapsed lastLook{0};
     bool interruptPending = false;
+    device::OutsideSignals outside;
 
     device::Elapsed elapsed() const { return clock(); }
+
+    static bool isInterruptPin(const PinSettings::Set& current)
+    {
+        return current.designations[device::kInterruptPin] == device::kInterruptDesignation;
+    }
 
     // Catches the edges since the last look, when the current settings make GP1 the interrupt pin.
     void watchInterruptPin(const PinSettings::Set& current, device::Elapsed now)
     {
-        if (current.designations[device::kInterruptPin] == device::kInterruptDesignation &&
-            device::edgeBetween(device::kInterruptPin, current.interruptMode, lastLook, now))
+        if (isInterruptPin(current) &&
+            outside.edgeBetween(device::kInterruptPin, current.interruptMode, lastLook, now))
             interruptPending = true;
         lastLook = std::max(lastLook, now);
+    }
+
+    // One edge on GP1 from outside, now; the edges before it must have been caught.
+    void edgeOnInterruptPin(const PinSettings::Set& current, bool rising)
+    {
+        if (isInterruptPin(current) && device::reactsTo(current.interruptMode, rising))
+            interruptPending = true;
     }
 
     // Clears the interrupt state; true when an interrupt was pending.

@@ -1,5 +1,7 @@
 #include "SimulatedChip.h"
 
+#include <algorithm>
+
 // Reset, ADC readings, interrupt state and GPIO values (DeviceState.h). All of them work on the
 // current settings of the pins and the analog part; a reset copies the power-up settings over
 // them. Each call first lets the interrupt pin catch the edges since the previous call.
@@ -32,22 +34,29 @@ int32_t SimulatedChip::ClearInterruptPinState()
     return device_.clearInterrupt() ? 1 : 0;
 }
 
+SimulatedChip::AdcReadings SimulatedChip::adcReadings(device::Elapsed now) const
+{
+    int32_t reference = analog::referenceMillivolts(analog_.current.adcReference, device::kVddMillivolts);
+    if (reference <= 0)
+        reference = device::kVddMillivolts;
+    AdcReadings readings{};
+    for (std::size_t channel = 0; channel < device::kAdcChannelCount; ++channel) {
+        const std::size_t pin = device::kAdcPins[channel];
+        // A channel whose pin serves another function reads 0.
+        if (pins_.current.designations[pin] == device::kAdcDesignation)
+            readings[channel] = device::adcReading(device_.outside.adcMillivolts(channel, now), reference);
+    }
+    return readings;
+}
+
 int32_t SimulatedChip::GetAdcData(uint16_t* values)
 {
     const device::Elapsed now = device_.elapsed();
     device_.watchInterruptPin(pins_.current, now);
     if (values == nullptr)
         return simulated::kInvalidArgument;
-    int32_t reference = analog::referenceMillivolts(analog_.current.adcReference, device::kVddMillivolts);
-    if (reference <= 0)
-        reference = device::kVddMillivolts;
-    for (std::size_t channel = 0; channel < device::kAdcChannelCount; ++channel) {
-        const std::size_t pin = device::kAdcPins[channel];
-        // A channel whose pin serves another function reads 0.
-        values[channel] = pins_.current.designations[pin] == device::kAdcDesignation
-                              ? device::adcReading(device::adcInputMillivolts(channel, now), reference)
-                              : 0;
-    }
+    const AdcReadings readings = adcReadings(now);
+    std::copy(readings.begin(), readings.end(), values);
     return 0;
 }
 
@@ -63,7 +72,7 @@ int32_t SimulatedChip::ReadGpioPinValue(int32_t pin)
     // An output reads back its latch, an input the level from outside.
     if (pins_.current.directions[index] == pins::kOutput)
         return pins_.current.latches[index];
-    return device::externalLevel(index, now);
+    return device_.outside.level(index, now);
 }
 
 int32_t SimulatedChip::WriteGpioPinValue(int32_t pin, int32_t value)

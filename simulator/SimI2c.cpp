@@ -28,6 +28,8 @@ void ReadOnlyCounter::send(uint8_t* bytes, int32_t count)
 
 Target* I2cBus::targetAt(int32_t address)
 {
+    if (address == unresponsive_)
+        return nullptr;
     switch (address) {
     case kEepromAddress:
         return &eeprom_;
@@ -49,28 +51,44 @@ int32_t I2cBus::checkTransfer(int32_t address, const void* bytes, int32_t count,
     return 0;
 }
 
+int32_t I2cBus::finish(const Transfer& transfer, int32_t result)
+{
+    last_ = transfer;
+    if (wait_)
+        wait_(busTime(transfer));
+    return result;
+}
+
 int32_t I2cBus::write(int32_t address, const uint8_t* bytes, int32_t count, int32_t speed)
 {
     if (const int32_t refused = checkTransfer(address, bytes, count, speed))
         return refused;
+    Transfer transfer{address, false, count, speed, false, 1};
     Target* target = targetAt(address);
     if (!target)
-        return simulated::kNoAcknowledge;
-    if (count > 0 && !target->receive(bytes, count))
-        return simulated::kNoAcknowledge;
-    return 0;
+        return finish(transfer, simulated::kNoAcknowledge);
+    if (count > 0 && !target->receive(bytes, count)) {
+        transfer.bytesOnBus = 2; // the first data byte is not acknowledged
+        return finish(transfer, simulated::kNoAcknowledge);
+    }
+    transfer.acknowledged = true;
+    transfer.bytesOnBus = 1 + count;
+    return finish(transfer, 0);
 }
 
 int32_t I2cBus::read(int32_t address, uint8_t* bytes, int32_t count, int32_t speed)
 {
     if (const int32_t refused = checkTransfer(address, bytes, count, speed))
         return refused;
+    Transfer transfer{address, true, count, speed, false, 1};
     Target* target = targetAt(address);
     if (!target)
-        return simulated::kNoAcknowledge;
+        return finish(transfer, simulated::kNoAcknowledge);
     if (count > 0)
         target->send(bytes, count);
-    return 0;
+    transfer.acknowledged = true;
+    transfer.bytesOnBus = 1 + count;
+    return finish(transfer, 0);
 }
 
 } // namespace i2c

@@ -1,9 +1,11 @@
 #include "SimulatedChip.h"
 
-// Connection: one chip, always attached and ready.
+// Connection: one chip, attached. The library holds a connection to it once DllInit has started
+// it; every other function answers whether or not it was started.
 
 int32_t SimulatedChip::DllInit()
 {
+    started_ = true;
     return 0;
 }
 
@@ -14,5 +16,5 @@ int32_t SimulatedChip::GetDevCount()
 
 int32_t SimulatedChip::GetConnectionStatus()
 {
-    return 1;
+    return started_ ? 1 : 0;
 }

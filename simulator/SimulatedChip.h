@@ -10,6 +10,7 @@
 #include "PinSettings.h"
 #include "wrapper/BridgeFunctions.h"
 
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -19,6 +20,7 @@ inline constexpr int32_t kInvalidArgument = -2;  // a value, selector or pin the
 inline constexpr int32_t kWrongPinFunction = -3; // the pin is not designated for this function
 inline constexpr int32_t kWriteRefused = -4;     // a setting could not be stored
 inline constexpr int32_t kNoAcknowledge = -5;    // no I2C target answered at the address
+inline constexpr int32_t kNoDevice = -6;         // no chip on the cable: unplugged on the bench (ChipBench.h)
 inline constexpr int32_t kNotSimulated = -99;    // a function this model does not offer
 } // namespace simulated
 
@@ -34,7 +36,13 @@ public:
 #undef SIMULATED_CHIP_DECLARE
 
 private:
+    // The bench looks at and sets what a person at the bench sees and does (ChipBench.h).
+    friend class ChipBench;
+
     // Each group of functions is defined in its own source file and keeps its state here.
+
+    // Connection (SimulatedChip.cpp): whether DllInit has started the library.
+    bool started_ = false;
 
     // USB settings (SimUsb.cpp); the strings and versions are fixed, see SimUsb.cpp.
     int32_t usbVid_ = 0x04D8;
@@ -54,6 +62,9 @@ private:
     // Reset, ADC readings, interrupt state, GPIO values (SimDevice.cpp): the signals on the
     // pins as functions of the time since start, and the interrupt state (DeviceState.h)
     DeviceState device_;
+    using AdcReadings = std::array<uint16_t, device::kAdcChannelCount>;
+    // What the ADC channels read at a time, under the current settings.
+    AdcReadings adcReadings(device::Elapsed now) const;
 
     // I2C bus (SimI2c.cpp): an EEPROM at $50 and a read-only counter at $48 (I2cBus.h)
     i2c::I2cBus i2cBus_;

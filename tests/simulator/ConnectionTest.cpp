@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
-TEST(SimulatedChipConnection, OneChipReadyAndConnected)
+TEST(SimulatedChipConnection, OneChipReadyAndConnectedOnceStarted)
 {
     SimulatedChip chip;
     DeviceWrapper wrapper(chip);
     std::string Response1, Response2, status, code, count;
+    wrapper.Get_Connection_Status(status, code);
+    EXPECT_EQ(status, "NO CON") << "the library holds no connection before DLLStart";
+    EXPECT_EQ(code, "-66");
+    status.clear();
+    code.clear();
     wrapper.DLLStart(Response1, Response2);
     wrapper.Get_Connection_Status(status, code);
     wrapper.Get_Device_Count(count);

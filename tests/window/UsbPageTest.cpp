@@ -365,6 +365,7 @@ private slots:
     void everyButtonWorksOnTheSimulatedChip()
     {
         SimulatedForm s;
+        s.click("Button_DLLStart"); // the library holds a connection once started
         s.type("Edit_New_VID", "1234");
         s.type("Edit_New_PID", "5678");
         s.click("Button_Set_VID_PID");

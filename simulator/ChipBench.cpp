@@ -1,0 +1,322 @@
+#include "ChipBench.h"
+
+#include "wrapper/BridgeFunctions.h"
+
+#include <algorithm>
+#include <array>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// What a function answers while the cable is out: the library itself starts without a chip and
+// finds none; everything else needs the chip.
+std::optional<int32_t> unpluggedAnswer(std::string_view function)
+{
+    if (function == "DllInit")
+        return std::nullopt;
+    if (function == "GetDevCount")
+        return 0;
+    return simulated::kNoDevice;
+}
+
+// A string as the chip reads it out: 16-bit characters, low byte first, up to a zero one.
+std::string wideText(const uint8_t* bytes, std::size_t size)
+{
+    std::string text;
+    for (std::size_t at = 0; at + 1 < size && (bytes[at] != 0 || bytes[at + 1] != 0); at += 2)
+        text += static_cast<char>(bytes[at]);
+    return text;
+}
+
+// 8-bit characters up to a zero one.
+std::string narrowText(const uint8_t* bytes, std::size_t size)
+{
+    const auto end = std::find(bytes, bytes + size, uint8_t{0});
+    return std::string(bytes, end);
+}
+
+// Large enough for every string and version the chip reads out.
+using ReadBuffer = std::array<uint8_t, 64>;
+
+template <class Read> std::string readText(Read read, std::string (*decode)(const uint8_t*, std::size_t))
+{
+    ReadBuffer buffer{};
+    read(buffer.data());
+    return decode(buffer.data(), buffer.size());
+}
+
+constexpr int32_t kDacSteps = analog::kMaxDacValue + 1;
+constexpr int64_t kClockSourceHertz = 48'000'000;
+constexpr int32_t kPercentPerDutyStep = 25;
+
+// The status outputs among the pins' functions, each with the initial pin value that is its
+// level while idle.
+struct StatusOutput
+{
+    std::size_t pin;
+    uint8_t designation;
+    analog::InitialPin idleLevel;
+};
+constexpr std::array<StatusOutput, analog::kInitialPinCount> kStatusOutputs{{
+    {0, 1, analog::InitialPin::Sspnd},
+    {0, 2, analog::InitialPin::LedUartRx},
+    {1, 3, analog::InitialPin::LedUartTx},
+    {2, 1, analog::InitialPin::Usbcfg},
+    {3, 1, analog::InitialPin::LedI2c},
+}};
+
+constexpr uint8_t kDacDesignation = 3;   // GP2 DAC1, GP3 DAC2
+constexpr uint8_t kClockDesignation = 1; // GP1 CLK_OUT
+constexpr std::size_t kClockPin = 1;
+
+// The ADC channel read on a pin (GP1 is channel 0).
+std::size_t adcChannelOf(std::size_t pin)
+{
+    return static_cast<std::size_t>(std::find(device::kAdcPins.begin(), device::kAdcPins.end(), pin) -
+                                    device::kAdcPins.begin());
+}
+
+// What a pin does now under the current settings, with what drives it from outside.
+PinNow pinNow(std::size_t pin, const PinSet& pins, const BenchLook& look, uint8_t outsideLevel)
+{
+    const uint8_t code = pins.designations[pin];
+    if (code == pins::kGpio)
+        return pins.directions[pin] == pins::kOutput ? PinNow{PinRole::Output, pins.latches[pin], 0}
+                                                     : PinNow{PinRole::Input, outsideLevel, 0};
+    if (pin == device::kInterruptPin && code == device::kInterruptDesignation)
+        return {PinRole::Input, outsideLevel, 0};
+    if (pin == kClockPin && code == kClockDesignation)
+        return {PinRole::ClockOutput, 0, 0};
+    if (code == device::kAdcDesignation)
+        return {PinRole::AnalogInput, 0, look.adcMillivolts[adcChannelOf(pin)]};
+    if (code == kDacDesignation)
+        return {PinRole::AnalogOutput, 0, look.dacMillivolts};
+    for (const StatusOutput& status : kStatusOutputs)
+        if (status.pin == pin && status.designation == code)
+            return {PinRole::Output,
+                    static_cast<uint8_t>(look.initialPinValues[static_cast<std::size_t>(status.idleLevel)]), 0};
+    return {};
+}
+
+} // namespace
+
+// The program's side of the cable: every function passes the bench on its way to the chip.
+class ChipBench::Cable final : public BridgeLibrary
+{
+public:
+    explicit Cable(ChipBench& bench) : bench_(bench) {}
+
+#define CHIP_BENCH_CABLE(name, arity, types)                                                                           \
+    int32_t name(BRIDGE_PARAMS(arity, types)) override                                                                 \
+    {                                                                                                                  \
+        return bench_.pass(#name, [&] { return bench_.chip_.name(BRIDGE_ARGS(arity)); });                              \
+    }
+    BRIDGE_LIBRARY_FUNCTIONS(CHIP_BENCH_CABLE)
+#undef CHIP_BENCH_CABLE
+
+private:
+    ChipBench& bench_;
+};
+
+ChipBench::ChipBench()
+    : ChipBench(device::steadyClockFromNow(), [](std::chrono::microseconds time) { std::this_thread::sleep_for(time); })
+{
+}
+
+ChipBench::ChipBench(device::Clock clock, i2c::BusWait busWait)
+    : chip_(std::move(clock)), busWait_(std::move(busWait)), cable_(std::make_unique<Cable>(*this))
+{
+}
+
+ChipBench::~ChipBench() = default;
+
+BridgeLibrary& ChipBench::library()
+{
+    return *cable_;
+}
+
+const std::vector<std::string_view>& ChipBench::functionNames()
+{
+#define CHIP_BENCH_NAME(name, arity, types) #name,
+    static const std::vector<std::string_view> names{BRIDGE_LIBRARY_FUNCTIONS(CHIP_BENCH_NAME)};
+#undef CHIP_BENCH_NAME
+    return names;
+}
+
+template <class Call> int32_t ChipBench::pass(std::string_view function, Call&& call)
+{
+    std::optional<int32_t> answer;
+    if (!plugged_)
+        answer = unpluggedAnswer(function);
+    if (!answer)
+        answer = faults_.take(function);
+    const int32_t result = answer ? *answer : call();
+    lastCall_ = LibraryCall{function, result};
+    ++calls_;
+    changed();
+    return result;
+}
+
+void ChipBench::changed()
+{
+    if (observer_)
+        observer_();
+}
+
+void ChipBench::setObserver(std::function<void()> observer)
+{
+    observer_ = std::move(observer);
+}
+
+device::Elapsed ChipBench::lookAtInterruptPin()
+{
+    const device::Elapsed now = chip_.device_.elapsed();
+    chip_.device_.watchInterruptPin(chip_.pins_.current, now);
+    return now;
+}
+
+BenchLook ChipBench::look()
+{
+    const device::Elapsed now = lookAtInterruptPin();
+    const SimulatedChip& chip = chip_;
+    const PinSet& pins = chip.pins_.current;
+    const device::OutsideSignals& outside = chip.device_.outside;
+    BenchLook look;
+
+    look.plugged = plugged_;
+    look.started = chip.started_;
+    look.powered = plugged_ || chip.usbPowerSource_ == 1;
+
+    look.vid = chip.usbVid_;
+    look.pid = chip.usbPid_;
+    look.powerSource = chip.usbPowerSource_;
+    look.currentMilliamperes = chip.usbCurrentMilliamperes_;
+    look.remoteWakeup = chip.usbRemoteWakeup_;
+    look.serialNumberEnumeration = chip.serialNumberEnumeration_;
+    // The fixed strings, read as the library reads them (no call through the cable).
+    look.manufacturer = readText([this](uint8_t* b) { chip_.GetUsbStringManufacturer(b); }, wideText);
+    look.product = readText([this](uint8_t* b) { chip_.GetUsbStringDescriptor(b); }, wideText);
+    look.serialNumber = readText([this](uint8_t* b) { chip_.GetSerialNumber(b); }, wideText);
+    look.factorySerialNumber = readText([this](uint8_t* b) { chip_.GetFactorySerialNumber(b); }, narrowText);
+    look.firmwareVersion = readText([this](uint8_t* b) { chip_.GetFirmwareVersion(b); }, narrowText);
+    look.hardwareVersion = readText([this](uint8_t* b) { chip_.GetHardwareVersion(b); }, narrowText);
+
+    look.pins = pins;
+    look.pinsPowerUp = chip.pins_.powerUp;
+    look.drives = outside.drives;
+    look.initialPinValues = chip.analog_.initialPinValues;
+
+    look.analog = chip.analog_.current;
+    look.analogPowerUp = chip.analog_.powerUp;
+    const int32_t dacReference = analog::referenceMillivolts(look.analog.dacReference, device::kVddMillivolts);
+    // The output cannot rise above the supply, whatever the reference.
+    look.dacMillivolts = std::min(dacReference * look.analog.dacValue / kDacSteps, device::kVddMillivolts);
+    look.adcInputs = outside.adcInputs;
+    for (std::size_t channel = 0; channel < device::kAdcChannelCount; ++channel)
+        look.adcMillivolts[channel] = outside.adcMillivolts(channel, now);
+    look.adcReadings = chip.adcReadings(now);
+
+    for (std::size_t pin = 0; pin < pins::kPinCount; ++pin)
+        look.pinsNow[pin] = pinNow(pin, pins, look, outside.level(pin, now));
+
+    look.clockHertz = static_cast<int32_t>(kClockSourceHertz >> pins.clockDivider);
+    look.clockDutyPercent = pins.clockDutyCycle * kPercentPerDutyStep;
+    look.interruptPending = chip.device_.interruptPending;
+
+    const i2c::I2cBus& bus = chip.i2cBus_;
+    look.eeprom = bus.eeprom().cells();
+    look.eepromPointer = bus.eeprom().pointer();
+    look.counterNext = bus.counter().next();
+    look.lastTransfer = bus.lastTransfer();
+    look.unresponsiveAddress = bus.unresponsive();
+    look.realBusTime = bus.takesBusTime();
+
+    look.faults = faults_.planned();
+    look.lastCall = lastCall_;
+    look.calls = calls_;
+    return look;
+}
+
+void ChipBench::setPlugged(bool plugged)
+{
+    if (plugged == plugged_)
+        return;
+    plugged_ = plugged;
+    if (plugged && chip_.usbPowerSource_ == 0)
+        chip_.ResetDevice();
+    changed();
+}
+
+void ChipBench::setAdcInput(std::size_t channel, device::AdcInput input)
+{
+    input.millivolts = std::clamp(input.millivolts, 0, device::kVddMillivolts);
+    chip_.device_.outside.adcInputs.at(channel) = input;
+    changed();
+}
+
+void ChipBench::drivePin(std::size_t pin, device::Drive drive)
+{
+    const device::Elapsed now = lookAtInterruptPin();
+    device::OutsideSignals& outside = chip_.device_.outside;
+    const uint8_t before = outside.level(pin, now);
+    outside.drives.at(pin) = drive;
+    const uint8_t after = outside.level(pin, now);
+    if (pin == device::kInterruptPin && after != before)
+        chip_.device_.edgeOnInterruptPin(chip_.pins_.current, after == pins::kHigh);
+    changed();
+}
+
+void ChipBench::makeInterruptEdge(bool rising)
+{
+    lookAtInterruptPin();
+    chip_.device_.outside.drives[device::kInterruptPin] = rising ? device::Drive::High : device::Drive::Low;
+    chip_.device_.edgeOnInterruptPin(chip_.pins_.current, rising);
+    changed();
+}
+
+void ChipBench::setEepromByte(uint8_t index, uint8_t value)
+{
+    chip_.i2cBus_.eeprom().setCell(index, value);
+    changed();
+}
+
+void ChipBench::planFault(std::string_view function, int32_t code, int32_t times)
+{
+    faults_.plan(function, code, times);
+    changed();
+}
+
+void ChipBench::clearFaults()
+{
+    faults_.clear();
+    changed();
+}
+
+void ChipBench::setUnresponsiveAddress(std::optional<int32_t> address)
+{
+    chip_.i2cBus_.setUnresponsive(address);
+    changed();
+}
+
+void ChipBench::setRealBusTime(bool on)
+{
+    chip_.i2cBus_.setBusWait(on ? busWait_ : i2c::BusWait{});
+    changed();
+}
+
+void ChipBench::restoreFactorySettings()
+{
+    // A chip fresh from the factory holds them.
+    const SimulatedChip factory;
+    chip_.usbVid_ = factory.usbVid_;
+    chip_.usbPid_ = factory.usbPid_;
+    chip_.usbPowerSource_ = factory.usbPowerSource_;
+    chip_.usbRemoteWakeup_ = factory.usbRemoteWakeup_;
+    chip_.usbCurrentMilliamperes_ = factory.usbCurrentMilliamperes_;
+    chip_.serialNumberEnumeration_ = factory.serialNumberEnumeration_;
+    chip_.pins_.powerUp = factory.pins_.powerUp;
+    chip_.analog_.powerUp = factory.analog_.powerUp;
+    chip_.analog_.initialPinValues = factory.analog_.initialPinValues;
+    changed();
+}

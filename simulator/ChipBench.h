@@ -1,0 +1,173 @@
+#pragma once
+
+// The simulated chip on a bench, with a USB cable between it and the program. Three faces:
+//   - library(): what the program calls, the chip through its cable;
+//   - look(): what a person at the bench sees now: pins, voltages, bus, USB identity, link;
+//   - the controls: plug and unplug, set the ADC inputs, drive pins, make interrupt edges, edit
+//     the EEPROM, plan faults, make an address deaf, let transfers take real bus time, put the
+//     factory settings back.
+// The bench panel (chippanel/) shows it; nothing else of the program knows that it is there.
+//
+// Every library call goes through the cable, in this order:
+//   1. unplugged: DllInit still starts the library, GetDevCount answers 0 and every other
+//      function answers simulated::kNoDevice;
+//   2. a fault planned for the function answers its code in place of the chip (FaultPlan.h);
+//   3. otherwise the chip answers.
+// After every call and every change made here the observer is told, on the thread that made the
+// call or the change; it should only note that something changed and look later.
+
+#include "FaultPlan.h"
+#include "SimulatedChip.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a pin does now, as a person at the bench reads it: a digital input or output with its
+// level, an analog input or output with its voltage, or the clock output.
+enum class PinRole
+{
+    Input,
+    Output,
+    AnalogInput,
+    AnalogOutput,
+    ClockOutput,
+};
+
+struct PinNow
+{
+    PinRole role = PinRole::Input;
+    uint8_t level = 0;      // Input, Output: 0 low, 1 high
+    int32_t millivolts = 0; // AnalogInput, AnalogOutput
+
+    friend bool operator==(const PinNow&, const PinNow&) = default;
+};
+
+// A library call with its answer.
+struct LibraryCall
+{
+    std::string_view function;
+    int32_t result = 0;
+
+    friend bool operator==(const LibraryCall&, const LibraryCall&) = default;
+};
+
+struct BenchLook
+{
+    // The USB link: the cable, and whether DllInit has started the library. The chip has power
+    // while plugged in, or when it is self-powered.
+    bool plugged = true;
+    bool started = false;
+    bool powered = true;
+
+    // The USB identity, kept in flash.
+    int32_t vid = 0;
+    int32_t pid = 0;
+    int32_t powerSource = 0; // 0 bus-powered, 1 self-powered
+    int32_t currentMilliamperes = 0;
+    uint8_t remoteWakeup = 0;
+    uint8_t serialNumberEnumeration = 0;
+    std::string manufacturer, product, serialNumber, factorySerialNumber, firmwareVersion, hardwareVersion;
+
+    // The pins: the settings in effect (SRAM) and those a reset restores (flash), what each pin
+    // does now, and what drives each from outside.
+    PinSet pins;
+    PinSet pinsPowerUp;
+    std::array<PinNow, pins::kPinCount> pinsNow{};
+    std::array<device::Drive, pins::kPinCount> drives{};
+    std::array<int32_t, analog::kInitialPinCount> initialPinValues{}; // by analog::InitialPin
+
+    // The analog part: references and DAC value in effect and at power-up, the DAC's output, and
+    // for each ADC channel its input, the voltage on it now and what GetAdcData would read now
+    // (0 while its pin is no ADC input).
+    AnalogSet analog;
+    AnalogSet analogPowerUp;
+    int32_t dacMillivolts = 0;
+    std::array<device::AdcInput, device::kAdcChannelCount> adcInputs{};
+    std::array<int32_t, device::kAdcChannelCount> adcMillivolts{};
+    std::array<uint16_t, device::kAdcChannelCount> adcReadings{};
+
+    // The clock output as the current settings make it, and the interrupt state.
+    int32_t clockHertz = 0;
+    int32_t clockDutyPercent = 0;
+    bool interruptPending = false;
+
+    // The I2C bus.
+    i2c::Eeprom256::Cells eeprom{};
+    uint8_t eepromPointer = 0;
+    uint8_t counterNext = 0;
+    std::optional<i2c::Transfer> lastTransfer;
+    std::optional<int32_t> unresponsiveAddress;
+    bool realBusTime = false;
+
+    // Calls and faults.
+    std::vector<FaultPlan::Fault> faults;
+    std::optional<LibraryCall> lastCall;
+    uint64_t calls = 0;
+};
+
+class ChipBench
+{
+public:
+    // On the steady clock; transfers with real bus time sleep it out.
+    ChipBench();
+    // Pins that see the signals at the times `clock` answers (DeviceState.h); transfers with
+    // real bus time wait with `busWait`.
+    ChipBench(device::Clock clock, i2c::BusWait busWait);
+    ~ChipBench();
+    ChipBench(const ChipBench&) = delete;
+    ChipBench& operator=(const ChipBench&) = delete;
+
+    // What the program calls.
+    BridgeLibrary& library();
+
+    // What a person at the bench sees now. Looking is what the chip does all the time: the
+    // interrupt pin catches the edges up to now.
+    BenchLook look();
+    // Told after every library call and every change made here.
+    void setObserver(std::function<void()> observer);
+
+    // Plugging a bus-powered chip in powers it up: it starts from its power-up settings, as
+    // after a reset. A self-powered chip goes on as it was.
+    void setPlugged(bool plugged);
+    // A fixed voltage is held between 0 and Vdd.
+    void setAdcInput(std::size_t channel, device::AdcInput input);
+    // A change of level on GP1 is an edge on the interrupt pin.
+    void drivePin(std::size_t pin, device::Drive drive);
+    // One edge on GP1, which is then held at the level after it.
+    void makeInterruptEdge(bool rising);
+    void setEepromByte(uint8_t index, uint8_t value);
+    void planFault(std::string_view function, int32_t code, int32_t times);
+    void clearFaults();
+    void setUnresponsiveAddress(std::optional<int32_t> address);
+    void setRealBusTime(bool on);
+    // The power-up settings (pins, analog references and DAC value, initial pin values) and the
+    // USB identity as the chip left the factory. The settings in effect stay until a reset.
+    void restoreFactorySettings();
+
+    // The library's functions by name, in BridgeLibrary's order.
+    static const std::vector<std::string_view>& functionNames();
+
+private:
+    class Cable;
+
+    template <class Call> int32_t pass(std::string_view function, Call&& call);
+    void changed();
+    // The edges since the last look, caught now; the time now.
+    device::Elapsed lookAtInterruptPin();
+
+    SimulatedChip chip_;
+    i2c::BusWait busWait_;
+    FaultPlan faults_;
+    bool plugged_ = true;
+    std::optional<LibraryCall> lastCall_;
+    uint64_t calls_ = 0;
+    std::function<void()> observer_;
+    std::unique_ptr<Cable> cable_;
+};
