@@ -50,25 +50,20 @@ constexpr int32_t kDacSteps = analog::kMaxDacValue + 1;
 constexpr int64_t kClockSourceHertz = 48'000'000;
 constexpr int32_t kPercentPerDutyStep = 25;
 
-// The status outputs among the pins' functions, each with the initial pin value that is its
-// level while idle.
+// The status outputs among the pins' functions, by designation name, each with the initial pin
+// value that is its level while idle.
 struct StatusOutput
 {
-    std::size_t pin;
-    uint8_t designation;
+    std::string_view designation;
     analog::InitialPin idleLevel;
 };
 constexpr std::array<StatusOutput, analog::kInitialPinCount> kStatusOutputs{{
-    {0, 1, analog::InitialPin::Sspnd},
-    {0, 2, analog::InitialPin::LedUartRx},
-    {1, 3, analog::InitialPin::LedUartTx},
-    {2, 1, analog::InitialPin::Usbcfg},
-    {3, 1, analog::InitialPin::LedI2c},
+    {"SSPND", analog::InitialPin::Sspnd},
+    {"LED_URX", analog::InitialPin::LedUartRx},
+    {"LED_UTX", analog::InitialPin::LedUartTx},
+    {"USBCFG", analog::InitialPin::Usbcfg},
+    {"LED_I2C", analog::InitialPin::LedI2c},
 }};
-
-constexpr uint8_t kDacDesignation = 3;   // GP2 DAC1, GP3 DAC2
-constexpr uint8_t kClockDesignation = 1; // GP1 CLK_OUT
-constexpr std::size_t kClockPin = 1;
 
 // The ADC channel read on a pin (GP1 is channel 0).
 std::size_t adcChannelOf(std::size_t pin)
@@ -81,19 +76,20 @@ std::size_t adcChannelOf(std::size_t pin)
 PinNow pinNow(std::size_t pin, const PinSet& pins, const BenchLook& look, uint8_t outsideLevel)
 {
     const uint8_t code = pins.designations[pin];
-    if (code == pins::kGpio)
-        return pins.directions[pin] == pins::kOutput ? PinNow{PinRole::Output, pins.latches[pin], 0}
-                                                     : PinNow{PinRole::Input, outsideLevel, 0};
-    if (pin == device::kInterruptPin && code == device::kInterruptDesignation)
+    const std::string_view designation = mcp2221::designationName(pin, code);
+    if (code == mcp2221::kGpioDesignation)
+        return pins.directions[pin] == mcp2221::kOutput ? PinNow{PinRole::Output, pins.latches[pin], 0}
+                                                        : PinNow{PinRole::Input, outsideLevel, 0};
+    if (code == mcp2221::kInterruptDesignation)
         return {PinRole::Input, outsideLevel, 0};
-    if (pin == kClockPin && code == kClockDesignation)
-        return {PinRole::ClockOutput, 0, 0};
-    if (code == device::kAdcDesignation)
+    if (code == mcp2221::kAdcDesignation)
         return {PinRole::AnalogInput, 0, look.adcMillivolts[adcChannelOf(pin)]};
-    if (code == kDacDesignation)
+    if (designation == "CLK_OUT")
+        return {PinRole::ClockOutput, 0, 0};
+    if (designation.starts_with("DAC"))
         return {PinRole::AnalogOutput, 0, look.dacMillivolts};
     for (const StatusOutput& status : kStatusOutputs)
-        if (status.pin == pin && status.designation == code)
+        if (status.designation == designation)
             return {PinRole::Output,
                     static_cast<uint8_t>(look.initialPinValues[static_cast<std::size_t>(status.idleLevel)]), 0};
     return {};
@@ -213,11 +209,11 @@ BenchLook ChipBench::look()
     // The output cannot rise above the supply, whatever the reference.
     look.dacMillivolts = std::min(dacReference * look.analog.dacValue / kDacSteps, device::kVddMillivolts);
     look.adcInputs = outside.adcInputs;
-    for (std::size_t channel = 0; channel < device::kAdcChannelCount; ++channel)
+    for (std::size_t channel = 0; channel < mcp2221::kAdcChannelCount; ++channel)
         look.adcMillivolts[channel] = outside.adcMillivolts(channel, now);
     look.adcReadings = chip.adcReadings(now);
 
-    for (std::size_t pin = 0; pin < pins::kPinCount; ++pin)
+    for (std::size_t pin = 0; pin < mcp2221::kPinCount; ++pin)
         look.pinsNow[pin] = pinNow(pin, pins, look, outside.level(pin, now));
 
     look.clockHertz = static_cast<int32_t>(kClockSourceHertz >> pins.clockDivider);

@@ -79,8 +79,8 @@ struct BenchLook
     // does now, and what drives each from outside.
     PinSet pins;
     PinSet pinsPowerUp;
-    std::array<PinNow, pins::kPinCount> pinsNow{};
-    std::array<device::Drive, pins::kPinCount> drives{};
+    std::array<PinNow, mcp2221::kPinCount> pinsNow{};
+    std::array<device::Drive, mcp2221::kPinCount> drives{};
     std::array<int32_t, analog::kInitialPinCount> initialPinValues{}; // by analog::InitialPin
 
     // The analog part: references and DAC value in effect and at power-up, the DAC's output, and
@@ -89,9 +89,9 @@ struct BenchLook
     AnalogSet analog;
     AnalogSet analogPowerUp;
     int32_t dacMillivolts = 0;
-    std::array<device::AdcInput, device::kAdcChannelCount> adcInputs{};
-    std::array<int32_t, device::kAdcChannelCount> adcMillivolts{};
-    std::array<uint16_t, device::kAdcChannelCount> adcReadings{};
+    std::array<device::AdcInput, mcp2221::kAdcChannelCount> adcInputs{};
+    std::array<int32_t, mcp2221::kAdcChannelCount> adcMillivolts{};
+    std::array<uint16_t, mcp2221::kAdcChannelCount> adcReadings{};
 
     // The clock output as the current settings make it, and the interrupt state.
     int32_t clockHertz = 0;

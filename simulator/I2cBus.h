@@ -12,6 +12,8 @@
 // take the time they take on a real bus: 9 bit times (8 bits and the acknowledge) for every byte
 // that goes over it, the address byte included.
 
+#include "wrapper/ChipFacts.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -24,7 +26,6 @@ namespace i2c {
 
 inline constexpr int32_t kMinBusSpeed = 50000;  // bit/s
 inline constexpr int32_t kMaxBusSpeed = 400000; // bit/s
-inline constexpr int32_t kMaxCount = 1024;
 inline constexpr int32_t kMaxAddress = 0x7F;
 inline constexpr int32_t kEepromAddress = 0x50;
 inline constexpr int32_t kCounterAddress = 0x48;
