@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ErrorBox.h"
+#include "LibraryThread.h"
 #include "RowClick.h"
 #include "ui_Unit1.h"
 #include "wrapper/DeviceWrapper.h"
@@ -32,7 +33,7 @@ void TForm1::Button_Get_ADC_DataClick()
     std::array<std::string, 3> adcTexts;
     std::string Response1;
     std::string Response2;
-    wrapper_.Get_ADC_Data(adcTexts, Response1, Response2);
+    callLibrary([&] { wrapper_.Get_ADC_Data(adcTexts, Response1, Response2); });
     rowclick::writeText(ui->Edit_ADC_Res1, Response1);
     rowclick::writeText(ui->Edit_ADC_Res2, Response2);
     rowclick::writeText(std::array{ui->Edit_ADC1, ui->Edit_ADC2, ui->Edit_ADC3}, adcTexts);

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ErrorBox.h"
+#include "LibraryThread.h"
 #include "RowClick.h"
 #include "StringGrid.h"
 #include "ui_Unit1.h"
@@ -57,7 +58,7 @@ void TForm1::Button_Write_I2C_DataClick()
     }
 
     std::string Response1, Response2;
-    wrapper_.Write_I2C_Data(address, data, length, speed, Response1, Response2);
+    callLibrary([&] { wrapper_.Write_I2C_Data(address, data, length, speed, Response1, Response2); });
     rowclick::writeText(ui->Edit_i2C_Wr_Res1, Response1);
     rowclick::writeText(ui->Edit_i2C_Wr_Res2, Response2);
 }
@@ -90,7 +91,7 @@ void TForm1::Button_Read_I2C_DataClick()
         }
     };
     try {
-        wrapper_.Read_I2C_Data(address, length, speed, data, Response1, Response2);
+        callLibrary([&] { wrapper_.Read_I2C_Data(address, length, speed, data, Response1, Response2); });
     } catch (...) {
         fillRows(false);
         throw;

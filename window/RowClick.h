@@ -2,7 +2,8 @@
 
 // The click pattern that every button shares:
 //   1. read the text of each input field of the row, in the order of the operation's arguments;
-//   2. call the wrapper operation with these texts and a fresh empty text for every output;
+//   2. call the wrapper operation with these texts and a fresh empty text for every output, on the
+//      library thread, waiting for it (LibraryThread.h);
 //   3. write every output text into its result field, the empty text included.
 // The handler tests nothing and catches nothing: a ConversionError, or anything else the
 // operation throws, leaves before step 3, so no field of the row changes (TForm1::onClick shows
@@ -12,6 +13,8 @@
 //              outputs(ui->Edit_VIDPID_Result1, ui->Edit_VIDPID_Result2));
 //
 // A field group (std::array<QLineEdit*, N>) stands for an operation's std::array<std::string, N>.
+
+#include "LibraryThread.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -86,11 +89,13 @@ void clickRow(Wrapper& wrapper, Operation operation, const rowclick::Inputs<InFi
     using namespace rowclick;
     const auto arguments = std::apply([](const auto&... f) { return std::tuple{readText(f)...}; }, in.fields);
     auto results = std::apply([](const auto&... f) { return std::tuple{emptyText(f)...}; }, out.fields);
-    std::apply(
-        [&](const auto&... argument) {
-            std::apply([&](auto&... result) { std::invoke(operation, wrapper, argument..., result...); }, results);
-        },
-        arguments);
+    callLibrary([&] {
+        std::apply(
+            [&](const auto&... argument) {
+                std::apply([&](auto&... result) { std::invoke(operation, wrapper, argument..., result...); }, results);
+            },
+            arguments);
+    });
     [&]<std::size_t... I>(std::index_sequence<I...>)
     {
         (writeText(std::get<I>(out.fields), std::get<I>(results)), ...);

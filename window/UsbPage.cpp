@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ErrorBox.h"
+#include "LibraryThread.h"
 #include "RowClick.h"
 #include "ui_Unit1.h"
 #include "wrapper/ChipFacts.h"
@@ -63,13 +64,10 @@ void readStringRow(DeviceWrapper& wrapper, void (DeviceWrapper::*operation)(uint
                    QLineEdit* stringField, QLineEdit* resultField)
 {
     std::array<uint8_t, Size> buffer{};
-    clickRow(
-        wrapper,
-        [&](DeviceWrapper& w, std::string& Response1) {
-            (w.*operation)(buffer.data(), Response1);
-            showStringBytes(stringField, buffer.data(), Size - 1);
-        },
-        inputs(), outputs(resultField));
+    std::string Response1;
+    callLibrary([&] { (wrapper.*operation)(buffer.data(), Response1); });
+    showStringBytes(stringField, buffer.data(), Size - 1);
+    rowclick::writeText(resultField, Response1);
 }
 
 // A version read with a buffer of four zero bytes; the version is shown whatever the result.
@@ -77,13 +75,11 @@ void readVersionRow(DeviceWrapper& wrapper, void (DeviceWrapper::*operation)(uin
                     QLineEdit* versionField, QLineEdit* result1Field, QLineEdit* result2Field)
 {
     std::array<uint8_t, kVersionSize> buffer{};
-    clickRow(
-        wrapper,
-        [&](DeviceWrapper& w, std::string& Response1, std::string& Response2) {
-            (w.*operation)(buffer.data(), Response1, Response2);
-            showVersionBytes(versionField, buffer);
-        },
-        inputs(), outputs(result1Field, result2Field));
+    std::string Response1, Response2;
+    callLibrary([&] { (wrapper.*operation)(buffer.data(), Response1, Response2); });
+    showVersionBytes(versionField, buffer);
+    rowclick::writeText(result1Field, Response1);
+    rowclick::writeText(result2Field, Response2);
 }
 
 } // namespace
