@@ -1,11 +1,24 @@
 #pragma once
 
-// The bridge library behind the program, chosen when building (BRIDGE_BACKEND): the vendor
-// DLL or the simulated chip. Throws std::runtime_error with a readable message when the
-// library cannot be had.
+// The bridge library behind the program, chosen when building (BRIDGE_BACKEND): the vendor DLL
+// or the simulated chip, with whatever the backend puts beside the main window.
 
 #include "wrapper/BridgeLibrary.h"
 
 #include <memory>
 
-std::unique_ptr<BridgeLibrary> makeBridgeLibrary();
+class TForm1;
+
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+
+    // What the wrapper calls.
+    virtual BridgeLibrary& library() = 0;
+    // Called once, when the main window is shown: windows of the backend's own go beside it.
+    virtual void besideMainWindow(TForm1& form) = 0;
+};
+
+// Throws std::runtime_error with a readable message when the library cannot be had.
+std::unique_ptr<Backend> makeBackend();

@@ -1,4 +1,5 @@
-// The program: the bridge library, the wrapper over it, the main window over that.
+// The program: the bridge library, the wrapper over it, the main window over that, and what the
+// backend puts beside the main window.
 // Nothing is sent to the chip at start or at exit; the user initialises it with "DLLStart".
 
 #include "Backend.h"
@@ -15,16 +16,17 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
 
-    std::unique_ptr<BridgeLibrary> library;
+    std::unique_ptr<Backend> backend;
     try {
-        library = makeBridgeLibrary();
+        backend = makeBackend();
     } catch (const std::exception& error) {
         // Without its library the program cannot work: say which and where, then end.
         showErrorBox(nullptr, QString::fromStdString(error.what()));
         return 1;
     }
-    DeviceWrapper wrapper(*library);
+    DeviceWrapper wrapper(backend->library());
     TForm1 Form1(wrapper);
     Form1.show();
+    backend->besideMainWindow(Form1);
     return application.exec();
 }

@@ -1,8 +1,39 @@
 #include "Backend.h"
 
-#include "simulator/SimulatedChip.h"
+#include "chippanel/SimulatedChipPanel.h"
+#include "simulator/ChipBench.h"
+#include "window/Unit1.h"
 
-std::unique_ptr<BridgeLibrary> makeBridgeLibrary()
+#include <QShortcut>
+
+namespace {
+
+// The simulated chip on its bench, with the bench panel beside the main window. A plug or
+// unplug on the panel reaches the main window as a device change, through the entry that the
+// system's notifications take; a shortcut on the main window brings the panel back once closed.
+class SimulatedBackend final : public Backend
 {
-    return std::make_unique<SimulatedChip>();
+public:
+    BridgeLibrary& library() override { return bench_.library(); }
+
+    void besideMainWindow(TForm1& form) override
+    {
+        panel_ = std::make_unique<SimulatedChipPanel>(bench_);
+        QObject::connect(panel_.get(), &SimulatedChipPanel::deviceChanged, &form, &TForm1::FormDeviceChange);
+        auto* shortcut = new QShortcut(SimulatedChipPanel::showShortcut(), &form);
+        QObject::connect(shortcut, &QShortcut::activated, panel_.get(), &SimulatedChipPanel::showAndRaise);
+        panel_->placeBeside(form.frameGeometry());
+        panel_->show();
+    }
+
+private:
+    ChipBench bench_;
+    std::unique_ptr<SimulatedChipPanel> panel_; // after bench_, so that it goes first
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeBackend()
+{
+    return std::make_unique<SimulatedBackend>();
 }

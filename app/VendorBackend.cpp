@@ -2,7 +2,22 @@
 
 #include "vendor/VendorLibrary.h"
 
-std::unique_ptr<BridgeLibrary> makeBridgeLibrary()
+namespace {
+
+// The vendor DLL; nothing goes beside the main window.
+class VendorBackend final : public Backend
 {
-    return std::make_unique<VendorLibrary>();
+public:
+    BridgeLibrary& library() override { return library_; }
+    void besideMainWindow(TForm1&) override {}
+
+private:
+    VendorLibrary library_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeBackend()
+{
+    return std::make_unique<VendorBackend>();
 }

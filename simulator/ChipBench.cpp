@@ -115,15 +115,23 @@ private:
     ChipBench& bench_;
 };
 
+int32_t clockHertz(const PinSet& set)
+{
+    return static_cast<int32_t>(kClockSourceHertz >> set.clockDivider);
+}
+
+int32_t clockDutyPercent(const PinSet& set)
+{
+    return set.clockDutyCycle * kPercentPerDutyStep;
+}
+
 ChipBench::ChipBench()
     : ChipBench(device::steadyClockFromNow(), [](std::chrono::microseconds time) { std::this_thread::sleep_for(time); })
-{
-}
+{}
 
 ChipBench::ChipBench(device::Clock clock, i2c::BusWait busWait)
     : chip_(std::move(clock)), busWait_(std::move(busWait)), cable_(std::make_unique<Cable>(*this))
-{
-}
+{}
 
 ChipBench::~ChipBench() = default;
 
@@ -216,8 +224,6 @@ BenchLook ChipBench::look()
     for (std::size_t pin = 0; pin < mcp2221::kPinCount; ++pin)
         look.pinsNow[pin] = pinNow(pin, pins, look, outside.level(pin, now));
 
-    look.clockHertz = static_cast<int32_t>(kClockSourceHertz >> pins.clockDivider);
-    look.clockDutyPercent = pins.clockDutyCycle * kPercentPerDutyStep;
     look.interruptPending = chip.device_.interruptPending;
 
     const i2c::I2cBus& bus = chip.i2cBus_;

@@ -93,9 +93,7 @@ struct BenchLook
     std::array<int32_t, mcp2221::kAdcChannelCount> adcMillivolts{};
     std::array<uint16_t, mcp2221::kAdcChannelCount> adcReadings{};
 
-    // The clock output as the current settings make it, and the interrupt state.
-    int32_t clockHertz = 0;
-    int32_t clockDutyPercent = 0;
+    // The interrupt state.
     bool interruptPending = false;
 
     // The I2C bus.
@@ -111,6 +109,11 @@ struct BenchLook
     std::optional<LibraryCall> lastCall;
     uint64_t calls = 0;
 };
+
+// The clock output a set of pin settings makes: 48 MHz divided by 2 to the power of the
+// divider code, high for a quarter of each period per duty-cycle step.
+int32_t clockHertz(const PinSet& set);
+int32_t clockDutyPercent(const PinSet& set);
 
 class ChipBench
 {

@@ -188,8 +188,7 @@ struct DeviceState
     // Catches the edges since the last look, when the current settings make GP1 the interrupt pin.
     void watchInterruptPin(const PinSettings::Set& current, device::Elapsed now)
     {
-        if (isInterruptPin(current) &&
-            outside.edgeBetween(device::kInterruptPin, current.interruptMode, lastLook, now))
+        if (isInterruptPin(current) && outside.edgeBetween(device::kInterruptPin, current.interruptMode, lastLook, now))
             interruptPending = true;
         lastLook = std::max(lastLook, now);
     }

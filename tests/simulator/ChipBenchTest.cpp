@@ -199,14 +199,14 @@ TEST_P(ChipBenchBusTime, NineBitTimesAByteOnTheBus)
     EXPECT_EQ(waits, c.waits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Transfers, ChipBenchBusTime,
-    testing::Values(BusTimeCase{"write3", false, kEeprom, 3, 100000, {microseconds{360}}},
-                    BusTimeCase{"read1024", true, kEeprom, 1024, 50000, {microseconds{184500}}},
-                    BusTimeCase{"absentTarget", true, 0x20, 16, 100000, {microseconds{90}}},
-                    BusTimeCase{"dataNotAcknowledged", false, kCounter, 8, 400000, {microseconds{45}}},
-                    BusTimeCase{"refusedSpeed", true, kEeprom, 16, 1000, {}}),
-    [](const testing::TestParamInfo<BusTimeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Transfers, ChipBenchBusTime,
+                         testing::Values(BusTimeCase{"write3", false, kEeprom, 3, 100000, {microseconds{360}}},
+                                         BusTimeCase{"read1024", true, kEeprom, 1024, 50000, {microseconds{184500}}},
+                                         BusTimeCase{"absentTarget", true, 0x20, 16, 100000, {microseconds{90}}},
+                                         BusTimeCase{
+                                             "dataNotAcknowledged", false, kCounter, 8, 400000, {microseconds{45}}},
+                                         BusTimeCase{"refusedSpeed", true, kEeprom, 16, 1000, {}}),
+                         [](const testing::TestParamInfo<BusTimeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChipBenchBus, WithoutRealBusTimeNothingWaitsAndEepromEditsAreRead)
 {
@@ -327,11 +327,12 @@ TEST_F(ChipBenchPins, ALookShowsWhatEachPinDoes)
     ASSERT_EQ(library.SetClockPinConfiguration(simulated::kCurrentSettings, 3, 1), 0);
     bench.setAdcInput(1, {true, 1200});
     const BenchLook look = bench.look();
-    EXPECT_EQ(look.pinsNow, (std::array<PinNow, 4>{PinNow{PinRole::Output, 1, 0}, PinNow{PinRole::ClockOutput, 0, 0},
-                                                   PinNow{PinRole::AnalogInput, 0, 1200},
-                                                   PinNow{PinRole::AnalogOutput, 0, 1650}}));
-    EXPECT_EQ(look.clockHertz, 6'000'000);
-    EXPECT_EQ(look.clockDutyPercent, 25);
+    EXPECT_EQ(look.pinsNow,
+              (std::array<PinNow, 4>{PinNow{PinRole::Output, 1, 0}, PinNow{PinRole::ClockOutput, 0, 0},
+                                     PinNow{PinRole::AnalogInput, 0, 1200}, PinNow{PinRole::AnalogOutput, 0, 1650}}));
+    EXPECT_EQ(clockHertz(look.pins), 6'000'000);
+    EXPECT_EQ(clockDutyPercent(look.pins), 25);
+    EXPECT_EQ(clockHertz(look.pinsPowerUp), 12'000'000);
 }
 
 struct DacCase

@@ -1,0 +1,375 @@
+// The program on the simulated chip as app/ wires it: Form1 with the "Simulated MCP2221" panel
+// beside it. Each test does on the panel what a person would and checks Form1, or the other way
+// round: unplug and plug, ADC inputs, the DAC voltage, the EEPROM both ways, planned faults, a
+// deaf address, the busy cursor during a slow transfer, live pins and interrupts, the factory
+// settings, and the panel as a window (reopened by its shortcut, reflowed when narrow).
+
+#include "app/Backend.h"
+#include "chippanel/EepromView.h"
+#include "chippanel/SimulatedChipPanel.h"
+#include "simulator/SimulatedChip.h"
+#include "window/LibraryThread.h"
+#include "window/StringGrid.h"
+#include "window/Unit1.h"
+#include "wrapper/DeviceWrapper.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+template <class T = QWidget> T* find(const QWidget& root, const QString& name)
+{
+    T* found = root.findChild<T*>(name);
+    if (!found)
+        qFatal("no control named %s", qPrintable(name));
+    return found;
+}
+
+// The program on the simulated chip, wired as Project1 wires it.
+struct Program
+{
+    std::unique_ptr<Backend> backend = makeBackend();
+    DeviceWrapper wrapper{backend->library()};
+    TForm1 form{wrapper};
+    SimulatedChipPanel* panel = nullptr;
+
+    Program()
+    {
+        form.show();
+        backend->besideMainWindow(form);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<SimulatedChipPanel*>(window))
+                panel = found;
+        if (!panel)
+            qFatal("no panel beside Form1");
+        press("Button_DLLStart");
+    }
+
+    // Form1
+    QString text(const char* field) const { return find<QLineEdit>(form, field)->text(); }
+    void type(const char* field, const QString& text) const { find<QLineEdit>(form, field)->setText(text); }
+    void press(const char* button) const { find<QPushButton>(form, button)->click(); }
+
+    // The panel, after the refresh that a change queues has run.
+    template <class T = QWidget> T* onPanel(const char* name) const { return find<T>(*panel, name); }
+    QString shown(const char* label) const
+    {
+        QCoreApplication::processEvents();
+        return onPanel<QLabel>(label)->text();
+    }
+    void pressOnPanel(const char* button) const { onPanel<QPushButton>(button)->click(); }
+
+    // Form1's current settings for the four pins, on the GPIO Config. page.
+    void configurePins(const QStringList& designations, const QStringList& directions, const QStringList& latches)
+    {
+        type("Edit_GPIO_WTS", "1");
+        for (int pin = 0; pin < 4; ++pin) {
+            type(qPrintable(QStringLiteral("Edit_Set_PinDes%1").arg(pin + 1)), designations[pin]);
+            type(qPrintable(QStringLiteral("Edit_Set_PinDir%1").arg(pin + 1)), directions[pin]);
+            type(qPrintable(QStringLiteral("Edit_Set_PinVal%1").arg(pin + 1)), latches[pin]);
+        }
+        press("Button_Set_GP_Pin_Configuration");
+        QCOMPARE(text("Edit_GP_SCon_Res2"), QString("OK"));
+    }
+    // A read on the I2C page.
+    void readI2c(const QString& address, int length, int speed = 100000)
+    {
+        type("Edit_Ri2c_Addr", address);
+        type("Edit_Receive_Length", QString::number(length));
+        type("Edit_Rec_Bus_Speed", QString::number(speed));
+        press("Button_Read_I2C_Data");
+    }
+    // A write on the I2C page.
+    void writeI2c(const QString& address, const QStringList& bytes)
+    {
+        type("Edit_Wi2c_Addr", address);
+        type("Edit_Transm_Length", QString::number(bytes.size()));
+        type("Edit_Tr_Bus_Speed", "100000");
+        auto* grid = find<StringGrid>(form, "StringGrid_Sen_i2c_Data");
+        for (int k = 0; k < bytes.size(); ++k)
+            grid->setCellText(1, k + 1, bytes[k]);
+        press("Button_Write_I2C_Data");
+        QCOMPARE(text("Edit_i2C_Wr_Res2"), QString("OK"));
+    }
+    QString received(int row) const { return find<StringGrid>(form, "StringGrid_Rec_i2c_Data")->cellText(1, row); }
+};
+
+} // namespace
+
+class BenchPanelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unplugFailsTheConnectionAndCountsADeviceChangePlugRestoresBoth()
+    {
+        Program p;
+        p.press("Button_Get_Con_Status");
+        QCOMPARE(p.text("Edit_Get_Con_Status"), QString("CON"));
+        QCOMPARE(p.text("Edit1"), QString("0"));
+
+        p.pressOnPanel("PlugButton");
+        QCOMPARE(p.text("Edit1"), QString("1"));
+        QVERIFY(p.shown("LinkState").startsWith("Unplugged"));
+        p.press("Button_Get_Con_Status");
+        QCOMPARE(p.text("Edit_Get_Con_Status"), QString("NO CON"));
+        QCOMPARE(p.text("Edit_CS_Response"), QString("-66"));
+        p.press("Button_Get_Device_Count");
+        QCOMPARE(p.text("Edit_Num_Of_Dev"), QString("0"));
+        p.press("Button_Get_DAC_Vref");
+        QCOMPARE(p.text("Edit_GDAC_Res1"), QString::number(simulated::kNoDevice));
+        QCOMPARE(p.text("Edit_GDAC_Vref"), QString("FAIL"));
+
+        p.pressOnPanel("PlugButton");
+        QCOMPARE(p.text("Edit1"), QString("2"));
+        p.press("Button_Get_Con_Status");
+        QCOMPARE(p.text("Edit_Get_Con_Status"), QString("CON"));
+        QCOMPARE(p.text("Edit_CS_Response"), QString("0"));
+        p.press("Button_Get_Device_Count");
+        QCOMPARE(p.text("Edit_Num_Of_Dev"), QString("1"));
+    }
+
+    void aFixedAdcVoltageReadsForEveryReference()
+    {
+        Program p;
+        p.configurePins({"0", "2", "2", "2"}, {"1", "1", "1", "1"}, {"0", "0", "0", "0"});
+        p.onPanel<QDoubleSpinBox>("Adc2Volts")->setValue(1.0); // typed: holds ADC2 at 1 V
+        p.onPanel<QSlider>("Adc3Slider")->setValue(3300);      // moved: holds ADC3 at Vdd
+        QCoreApplication::processEvents();
+        QCOMPARE(p.onPanel<QComboBox>("Adc2Source")->currentText(), QString("Fixed"));
+        const struct
+        {
+            const char* code;
+            const char* adc2;
+            const char* adc3;
+        } references[] = {{"0", "310", "1023"}, {"1", "1000", "1023"}, {"2", "500", "1023"}, {"3", "250", "825"}};
+        for (const auto& reference : references) {
+            p.type("Edit_ADC_WTS", "1");
+            p.type("Edit_ADC_Vref", reference.code);
+            p.press("Button_Set_ADC_Ref");
+            p.press("Button_Get_ADC_Data");
+            QCOMPARE(p.text("Edit_ADC2"), QString(reference.adc2));
+            QCOMPARE(p.text("Edit_ADC3"), QString(reference.adc3));
+            QCOMPARE(p.shown("Adc2Now"), QString("reads %1").arg(reference.adc2));
+        }
+        p.onPanel<QComboBox>("Adc2Source")->setCurrentIndex(0);
+        emit p.onPanel<QComboBox>("Adc2Source")->activated(0);
+        QCOMPARE(p.onPanel<QComboBox>("Adc2Source")->currentText(), QString("Triangle wave"));
+    }
+
+    void theDacOutputShowsInVolts()
+    {
+        Program p;
+        const struct
+        {
+            const char* reference;
+            const char* value;
+            const char* volts;
+        } cases[] = {{"0", "16", "1.650 V"}, {"1", "31", "0.992 V"}, {"2", "8", "0.512 V"}, {"3", "31", "3.300 V"}};
+        for (const auto& c : cases) {
+            p.type("Edit_DAC_WTS", "1");
+            p.type("Edit_DAC_Vref", c.reference);
+            p.press("Button_Set_DAC_Vref");
+            p.type("Edit_DACV_WTS", "1");
+            p.type("Edit_SDAC_Value", c.value);
+            p.press("Button_Set_Dac_Value");
+            QCOMPARE(p.shown("DacOutput"), QString("%1 (no pin is a DAC output)").arg(c.volts));
+        }
+        p.configurePins({"0", "0", "3", "0"}, {"1", "1", "1", "1"}, {"0", "0", "0", "0"});
+        QCOMPARE(p.shown("DacOutput"), QString("3.300 V on GP2 (DAC1)"));
+        QCOMPARE(p.shown("Gp2Level"), QString("3.300 V out"));
+    }
+
+    void anEepromByteGoesBothWaysBetweenPanelAndI2cPage()
+    {
+        Program p;
+        auto* view = p.onPanel<EepromView>("EepromView");
+        // Typed into the cell of $12, as a person types it.
+        QTableWidgetItem* cell = view->item(1, 2);
+        view->setCurrentItem(cell);
+        view->editItem(cell);
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "a5g"); // the g is no hex digit and is not taken
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view takes what the editor holds
+        QCOMPARE(cell->text(), QString("A5"));
+
+        p.writeI2c("$50", {"$12"}); // the pointer
+        p.readI2c("$50", 2);
+        QCOMPARE(p.text("Edit_i2C_Re_Res2"), QString("OK"));
+        QCOMPARE(p.received(1), QString("165"));
+        QCOMPARE(p.received(2), QString("255"));
+
+        p.writeI2c("$50", {"$20", "17", "34"});
+        QCoreApplication::processEvents();
+        QCOMPARE(view->item(2, 0)->text(), QString("11"));
+        QCOMPARE(view->item(2, 1)->text(), QString("22"));
+        QCOMPARE(p.shown("EepromTitle"), QString("EEPROM at $50, address pointer at $22"));
+    }
+
+    void aPlannedCodeIsAnsweredThenNormalAnswersReturn()
+    {
+        Program p;
+        p.onPanel<QComboBox>("FaultFunction")->setCurrentText("GetDacValue");
+        p.onPanel<QSpinBox>("FaultCode")->setValue(-7);
+        p.onPanel<QSpinBox>("FaultTimes")->setValue(2);
+        p.pressOnPanel("PlanFaultButton");
+        QCOMPARE(p.shown("PlannedFaults"), QString("GetDacValue answers -7 on its next 2 calls"));
+        for (const char* expected : {"-7", "-7", "0"}) {
+            p.press("Button_Get_Dac_Value");
+            QCOMPARE(p.text("Edit_GDAC_Value"), QString(expected));
+        }
+        QCOMPARE(p.text("Edit_GDAC_Res2"), QString("OK"));
+        QCOMPARE(p.shown("PlannedFaults"), QString("No fault planned"));
+
+        // Once, with a code no reference has.
+        p.onPanel<QComboBox>("FaultFunction")->setCurrentText("GetAdcVoltageReference");
+        p.onPanel<QSpinBox>("FaultCode")->setValue(9);
+        p.onPanel<QSpinBox>("FaultTimes")->setValue(1);
+        p.pressOnPanel("PlanFaultButton");
+        p.press("Button_Get_ADC_Ref");
+        QCOMPARE(p.text("Edit_RADC_Res1"), QString("9"));
+        QCOMPARE(p.text("Edit_Get_ADC_Ref"), QString(""));
+        QVERIFY(p.shown("LastCall").startsWith("Last library call: GetAdcVoltageReference answered 9"));
+        p.press("Button_Get_ADC_Ref");
+        QCOMPARE(p.text("Edit_Get_ADC_Ref"), QString("Vdd (default)"));
+    }
+
+    void aDeafAddressFailsOnTheI2cPage()
+    {
+        Program p;
+        p.onPanel<QSpinBox>("DeafAddress")->setValue(0x50);
+        p.onPanel<QCheckBox>("DeafAddressCheck")->setChecked(true);
+        p.readI2c("$50", 4);
+        QCOMPARE(p.text("Edit_i2C_Re_Res1"), QString::number(simulated::kNoAcknowledge));
+        QCOMPARE(p.text("Edit_i2C_Re_Res2"), QString("FAIL"));
+        QCOMPARE(p.received(1), QString(""));
+        QCOMPARE(p.shown("LastTransfer"),
+                 QString("read $50 ($A1), 4 bytes at 100000 bit/s: NACK at the address, 0.09 ms on the bus"));
+
+        p.onPanel<QCheckBox>("DeafAddressCheck")->setChecked(false);
+        p.readI2c("$50", 4);
+        QCOMPARE(p.text("Edit_i2C_Re_Res2"), QString("OK"));
+        QCOMPARE(p.received(1), QString("255"));
+    }
+
+    void aSlowTransferShowsTheBusyCursor()
+    {
+        Program p;
+        int busy = 0;
+        bool waitCursor = false;
+        connect(&LibraryThread::instance(), &LibraryThread::busyCursorShown, p.panel, [&] {
+            ++busy;
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
+        });
+        p.readI2c("$50", 1024, 50000);
+        QCOMPARE(busy, 0); // without the bus time the transfer takes no time
+
+        p.onPanel<QCheckBox>("RealBusTime")->setChecked(true);
+        p.readI2c("$50", 1024, 50000); // 1025 bytes of 9 bits at 50 kbit/s: 184.5 ms
+        QCOMPARE(busy, 1);
+        QVERIFY(waitCursor);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(p.text("Edit_i2C_Re_Res2"), QString("OK"));
+        QCOMPARE(p.received(1024), QString("255"));
+        QVERIFY(p.shown("LastTransfer").endsWith("ACK, 184.50 ms on the bus"));
+    }
+
+    void pinsAndInterruptShowAsTheyChange()
+    {
+        Program p;
+        // GP1 held high from the start, so that its square wave makes no edge of its own.
+        p.onPanel<QComboBox>("Gp1Drive")->setCurrentIndex(2);
+        emit p.onPanel<QComboBox>("Gp1Drive")->activated(2);
+        p.configurePins({"0", "4", "0", "0"}, {"0", "1", "1", "1"}, {"1", "0", "0", "0"});
+        // Shown at once, by the refresh the calls queued, not by the panel's timer.
+        QCOMPARE(p.shown("Gp0Designation"), QString("GPIO"));
+        QCOMPARE(p.shown("Gp0Direction"), QString("output"));
+        QCOMPARE(p.shown("Gp0Level"), QString("high"));
+        QCOMPARE(p.shown("Gp1Designation"), QString("IOC"));
+
+        p.onPanel<QComboBox>("Gp2Drive")->setCurrentIndex(1);
+        emit p.onPanel<QComboBox>("Gp2Drive")->activated(1); // held low
+        p.type("Edit_R_Pin_Number", "2");
+        p.press("Button_Read_GPIO_PinValue");
+        QCOMPARE(p.text("Edit_Read_GPIO_Res1"), QString("0"));
+        QCOMPARE(p.shown("Gp2Level"), QString("low"));
+
+        p.type("Edit_SIPM_WTS", "1");
+        p.type("Edit_Int_Mode_To_Set", "2");
+        p.press("Button_Set_Int_Pin_Mode");
+        QCOMPARE(p.shown("InterruptMode"), QString("falling edges on GP1 (IOC)"));
+        p.pressOnPanel("RisingEdgeButton");
+        QCOMPARE(p.shown("InterruptPending"), QString("No interrupt pending"));
+        p.pressOnPanel("FallingEdgeButton");
+        QCOMPARE(p.shown("InterruptPending"), QString("Interrupt pending"));
+        p.press("Button_Clear_Int_Pin_State");
+        QCOMPARE(p.text("Edit_IPS_Res1"), QString("1"));
+        QCOMPARE(p.shown("InterruptPending"), QString("No interrupt pending"));
+    }
+
+    void factorySettingsPutTheUsbIdentityBack()
+    {
+        Program p;
+        p.type("Edit_New_VID", "1234");
+        p.type("Edit_New_PID", "5678");
+        p.press("Button_Set_VID_PID");
+        QCOMPARE(p.shown("VidPid"), QString("1234 / 5678"));
+        p.pressOnPanel("FactoryButton");
+        QCOMPARE(p.shown("VidPid"), QString("04D8 / 00DD"));
+        p.press("Button_Get_VID_PID");
+        QCOMPARE(p.text("Edit_VID"), QString("04D8"));
+    }
+
+    void thePanelClosesComesBackAndLeavesTheEndToForm1()
+    {
+        Program p;
+        QVERIFY(!p.panel->testAttribute(Qt::WA_QuitOnClose));
+        QCOMPARE(p.panel->windowTitle(), QString("Simulated MCP2221"));
+        p.panel->close();
+        QVERIFY(!p.panel->isVisible());
+        p.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.form));
+        QTest::keySequence(&p.form, SimulatedChipPanel::showShortcut());
+        QVERIFY(p.panel->isVisible());
+    }
+
+    void thePanelStandsBesideAWindowAndReflowsWhenNarrow()
+    {
+        Program p;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect beside(area.topLeft(), QSize(100, 100));
+        p.panel->placeBeside(beside);
+        QVERIFY(!p.panel->frameGeometry().intersects(beside));
+        QVERIFY(area.contains(p.panel->frameGeometry()));
+
+        const auto* link = p.onPanel("LinkBox");
+        const auto* bus = p.onPanel("BusBox");
+        p.panel->resize(p.panel->sizeHint());
+        QCoreApplication::processEvents();
+        QVERIFY2(bus->x() > link->geometry().right(), "two columns side by side");
+        p.panel->resize(p.panel->sizeHint().width() / 2, 400);
+        QCoreApplication::processEvents();
+        QCOMPARE(bus->x(), link->x());
+        QVERIFY(bus->y() > link->geometry().bottom());
+    }
+};
+
+QTEST_MAIN(BenchPanelTest)
+#include "BenchPanelTest.moc"
