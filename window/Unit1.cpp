@@ -98,8 +98,9 @@ void TForm1::wireInitializePage()
 
 void TForm1::Button_DLLStartClick()
 {
-    // The status word goes into EditDLLStartNum, the number into EditDLLStartStatus.
-    clickRow(wrapper_, &DeviceWrapper::DLLStart, inputs(), outputs(ui->EditDLLStartStatus, ui->EditDLLStartNum));
+    // The status word goes into EditDLLStartNum, first, then the number into EditDLLStartStatus.
+    clickRow(wrapper_, &DeviceWrapper::DLLStart, inputs(), outputs(ui->EditDLLStartStatus, ui->EditDLLStartNum),
+             writeOrder<1, 0>);
 }
 
 void TForm1::FormDeviceChange(uintptr_t eventCode)

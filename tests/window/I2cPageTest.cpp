@@ -339,6 +339,26 @@ private slots:
         QVERIFY(f.library.untouched());
     }
 
+    void eachButtonWritesResponse1ThenResponse2()
+    {
+        I2cPage f;
+        f.readBytesFrom(1);
+        f.library.results["WriteI2cData"] = -1;
+        f.library.results["StopI2cDataTransfer"] = -2;
+        f.read("2");
+        f.write("1");
+        f.click("Button_Stop_I2C_DataTransfer");
+        for (const char* name : {"Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2", "Edit_i2C_Wr_Res1", "Edit_i2C_Wr_Res2",
+                                 "Edit_Stop_Res1", "Edit_Stop_Res2"})
+            f.type(name, "");
+
+        const FieldChangeOrder changes(f.form);
+        for (const char* button : {"Button_Read_I2C_Data", "Button_Write_I2C_Data", "Button_Stop_I2C_DataTransfer"})
+            f.click(button);
+        QCOMPARE(changes.order(), (QStringList{"Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2", "Edit_i2C_Wr_Res1",
+                                               "Edit_i2C_Wr_Res2", "Edit_Stop_Res1", "Edit_Stop_Res2"}));
+    }
+
     void stopShowsItsResult()
     {
         I2cPage f;
