@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ErrorBox.h"
+#include "FieldMenus.h"
 #include "RowClick.h"
 #include "StringGrid.h"
 #include "ui_Unit1.h"
@@ -17,6 +18,10 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <initializer_list>
+#include <limits>
+#include <utility>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -24,7 +29,13 @@
 namespace {
 
 constexpr QRgb kInputFieldColour = 0x80FF80;   // light green, 8454016
+constexpr QRgb kInputTextColour = 0x000000;    // black
 constexpr QRgb kInputCaptionColour = 0x008000; // green
+// Result fields look like Windows' disabled edit fields: grey text (109, 109, 109) on the
+// button face (240, 240, 240), 4.5 times as light, so a result reads as well as a caption
+// that is just readable.
+constexpr QRgb kResultTextColour = 0x6D6D6D;
+constexpr QRgb kResultFieldColour = 0xF0F0F0;
 const char* const kInputCaption = "Eingaben (grüne Felder)";
 
 // The form is laid out for "MS Sans Serif"; where it is missing, an Arial-metric font keeps
@@ -36,6 +47,7 @@ void substituteFormFont()
                                 QStringLiteral("Arimo"), QStringLiteral("Arial")});
 }
 
+// Sets `role` in every colour group.
 void setColour(QWidget* widget, QPalette::ColorRole role, QRgb colour)
 {
     QPalette palette = widget->palette();
@@ -43,16 +55,35 @@ void setColour(QWidget* widget, QPalette::ColorRole role, QRgb colour)
     widget->setPalette(palette);
 }
 
-// Input fields are the editable line edits and grids, result fields the disabled line edits;
-// the input column's caption is green.
-void colourFields(QWidget* form)
+void setColours(QWidget* widget, QPalette::ColorGroup group,
+                std::initializer_list<std::pair<QPalette::ColorRole, QRgb>> colours)
 {
-    for (QLineEdit* field : form->findChildren<QLineEdit*>())
-        if (field->isEnabled())
+    QPalette palette = widget->palette();
+    for (const auto& [role, colour] : colours)
+        palette.setColor(group, role, QColor(colour));
+    widget->setPalette(palette);
+}
+
+// Input fields are the editable line edits and grids, black on light green; result fields the
+// disabled line edits, readable grey on the button face; the input column's caption is green.
+// No field limits the length of its text.
+void prepareFields(QWidget* form)
+{
+    for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
+        field->setMaxLength(std::numeric_limits<int>::max());
+        if (field->isEnabled()) {
             setColour(field, QPalette::Base, kInputFieldColour);
+            setColour(field, QPalette::Text, kInputTextColour);
+        } else {
+            setColours(field, QPalette::Disabled,
+                       {{QPalette::Base, kResultFieldColour}, {QPalette::Text, kResultTextColour}});
+        }
+    }
     for (StringGrid* grid : form->findChildren<StringGrid*>())
-        if (grid->editableCells())
+        if (grid->editableCells()) {
             setColour(grid, QPalette::Base, kInputFieldColour);
+            setColour(grid, QPalette::Text, kInputTextColour);
+        }
     const QString caption = QString::fromUtf8(kInputCaption);
     for (QLabel* label : form->findChildren<QLabel*>())
         if (label->text() == caption)
@@ -65,7 +96,8 @@ TForm1::TForm1(DeviceWrapper& wrapper, QWidget* parent) : QWidget(parent), ui(ne
 {
     substituteFormFont();
     ui->setupUi(this);
-    colourFields(this);
+    prepareFields(this);
+    addFieldCopyMenus(this);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
