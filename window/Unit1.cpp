@@ -4,6 +4,7 @@
 #include "FieldMenus.h"
 #include "RowClick.h"
 #include "StringGrid.h"
+#include "WindowPlacement.h"
 #include "ui_Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 
@@ -12,11 +13,11 @@
 #endif
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
+#include <QWindow>
 
 #include <initializer_list>
 #include <limits>
@@ -99,8 +100,8 @@ TForm1::TForm1(DeviceWrapper& wrapper, QWidget* parent) : QWidget(parent), ui(ne
     prepareFields(this);
     addFieldCopyMenus(this);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Beyond the form's size the window shows the button face, as the form does.
+    ui->ClientScrollArea->viewport()->setBackgroundRole(QPalette::Window);
 
     wireInitializePage();
     wireUsbPage();
@@ -110,12 +111,29 @@ TForm1::TForm1(DeviceWrapper& wrapper, QWidget* parent) : QWidget(parent), ui(ne
     wireI2cPage();
 
 #ifdef Q_OS_LINUX
-    deviceChangeMonitor_ = new DeviceChangeMonitor(this);
-    connect(deviceChangeMonitor_, &DeviceChangeMonitor::deviceChanged, this, &TForm1::FormDeviceChange);
+    if (DeviceChangeMonitor* monitor = DeviceChangeMonitor::watchingUdev(this))
+        connect(monitor, &DeviceChangeMonitor::deviceChanged, this, &TForm1::FormDeviceChange);
 #endif
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (placed_ || !isWindow())
+        return;
+    placed_ = true;
+    // The window exists by now, so its frame is known where the system tells it before the
+    // window appears (Windows; on X11 only once a window manager has framed it).
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect outer = startFrameGeometry(shownOn->availableGeometry(), size(), frame);
+    resize(outer.size().shrunkBy(frame));
+    move(outer.topLeft()); // a window's position is its frame's
+}
 
 void TForm1::onClick(QPushButton* button, void (TForm1::*handler)())
 {
