@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 #include <initializer_list>
@@ -130,7 +131,8 @@ void TForm1::showEvent(QShowEvent* event)
     if (!shownOn)
         return;
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QRect outer = startFrameGeometry(shownOn->availableGeometry(), size(), frame);
+    const QRect outer = startFrameGeometry(shownOn->availableGeometry(), size(), frame,
+                                           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
     resize(outer.size().shrunkBy(frame));
     move(outer.topLeft()); // a window's position is its frame's
 }

@@ -16,6 +16,7 @@
 namespace {
 
 const QSize kFormSize(1085, 555);
+constexpr int kBar = 16; // a scroll bar's width
 
 // Every widget of the form with its geometry.
 std::map<QString, QRect> formGeometry(const TForm1& form)
@@ -123,9 +124,11 @@ private slots:
         QTest::newRow("exact fit") << QRect(0, 0, 1101, 593) << windows << QRect(0, 0, 1101, 593);
         QTest::newRow("beside a left task bar") << QRect(48, 0, 1232, 1024) << windows << QRect(113, 215, 1101, 593);
         QTest::newRow("second screen") << QRect(1920, 0, 1280, 984) << windows << QRect(2009, 195, 1101, 593);
-        QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 728) << windows << QRect(0, 0, 1024, 593);
+        // Cut on one side, the window makes room for the one scroll bar on the other.
+        QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 728) << windows << QRect(0, 0, 1024, 593 + kBar);
+        QTest::newRow("too low only") << QRect(0, 30, 1280, 500) << windows << QRect(0, 30, 1101 + kBar, 500);
+        QTest::newRow("just too narrow") << QRect(0, 0, 1100, 600) << windows << QRect(0, 0, 1100, 600);
         QTest::newRow("800 x 600") << QRect(0, 0, 800, 560) << windows << QRect(0, 0, 800, 560);
-        QTest::newRow("too low only") << QRect(0, 30, 1280, 500) << windows << QRect(0, 30, 1101, 500);
         QTest::newRow("no frame") << QRect(0, 0, 1280, 720) << QMargins() << QRect(97, 82, 1085, 555);
     }
     void startGeometryCentresOrFitsTheWholeWindow()
@@ -133,7 +136,7 @@ private slots:
         QFETCH(QRect, area);
         QFETCH(QMargins, frame);
         QFETCH(QRect, expected);
-        const QRect outer = startFrameGeometry(area, kFormSize, frame);
+        const QRect outer = startFrameGeometry(area, kFormSize, frame, kBar);
         QCOMPARE(outer, expected);
         QVERIFY(area.contains(outer));
     }
@@ -149,8 +152,15 @@ private slots:
         QVERIFY2(
             area.contains(frame),
             qPrintable(QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
-        if (area.width() < kFormSize.width())
+        if (area.width() < kFormSize.width()) {
             QCOMPARE(frame.topLeft(), area.topLeft());
+            QCOMPARE(frame.width(), area.width());
+            // Only the width is cut: the window takes the horizontal scroll bar's height more.
+            auto* scroll = f.control<QScrollArea>("ClientScrollArea");
+            QApplication::processEvents();
+            QVERIFY(scroll->horizontalScrollBar()->isVisible());
+            QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        }
         qInfo("screen %dx%d, frame at %d,%d %dx%d around %dx%d", area.width(), area.height(), frame.x(), frame.y(),
               frame.width(), frame.height(), f.form.width(), f.form.height());
     }
