@@ -63,13 +63,23 @@ struct ErrorBoxSeen
     QString text;
 };
 
+// Runs `action`, and `look` every few milliseconds while it runs, also inside the modal boxes
+// and menus it opens.
+inline void runLooking(const std::function<void()>& action, const std::function<void()>& look)
+{
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, look);
+    poll.start();
+    action();
+    poll.stop();
+}
+
 // Runs `action`; an error box it opens is read and closed with OK.
 inline ErrorBoxSeen closingErrorBox(const std::function<void()>& action)
 {
     ErrorBoxSeen seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    runLooking(action, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
@@ -80,9 +90,6 @@ inline ErrorBoxSeen closingErrorBox(const std::function<void()>& action)
         seen.text = box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    poll.start();
-    action();
-    poll.stop();
     return seen;
 }
 

@@ -91,32 +91,28 @@ QString describe(const QLineEdit* field, const TextContrast& c)
 QStringList chooseFromContextMenu(QWidget* target, QPoint pos, const QString& choice)
 {
     QStringList entries;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator())
-                continue;
-            const QString entry = action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-            entries << entry + (action->isEnabled() ? "" : " (off)");
-            if (entry == choice && action->isEnabled())
-                chosen = action;
-        }
-        if (chosen) {
-            menu->setActiveAction(chosen);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            menu->close();
-        }
-    });
-    poll.start();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
-    QApplication::sendEvent(target, &event);
-    poll.stop();
+    runLooking([&] { QApplication::sendEvent(target, &event); },
+               [&] {
+                   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                   if (!menu)
+                       return;
+                   QAction* chosen = nullptr;
+                   for (QAction* action : menu->actions()) {
+                       if (action->isSeparator())
+                           continue;
+                       const QString entry = action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+                       entries << entry + (action->isEnabled() ? "" : " (off)");
+                       if (entry == choice && action->isEnabled())
+                           chosen = action;
+                   }
+                   if (chosen) {
+                       menu->setActiveAction(chosen);
+                       QTest::keyClick(menu, Qt::Key_Return);
+                   } else {
+                       menu->close();
+                   }
+               });
     return entries;
 }
 

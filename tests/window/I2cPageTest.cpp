@@ -22,6 +22,14 @@ struct I2cPage : FormFixture
 {
     StringGrid* grid(const char* name) const { return control<StringGrid>(name); }
     void showPage() const { control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet9")); }
+    // The window shown and active, so that the keyboard reaches it, on this page.
+    bool showActivePage()
+    {
+        form.show();
+        const bool active = QTest::qWaitForWindowActive(&form);
+        showPage();
+        return active;
+    }
     void leavePage() const { control<QTabWidget>("PageControl1")->setCurrentIndex(0); }
 
     void read(const QString& length)
@@ -205,9 +213,7 @@ private slots:
     void tabLeavesTheReceiveGridAtOnce()
     {
         I2cPage f;
-        f.form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f.form));
-        f.showPage();
+        QVERIFY(f.showActivePage());
         StringGrid* receive = f.grid(kReceiveGrid);
         for (const auto& [key, next] :
              {std::pair{Qt::Key_Tab, "Button_Write_I2C_Data"}, std::pair{Qt::Key_Backtab, "Edit_Rec_Bus_Speed"}}) {
@@ -222,9 +228,7 @@ private slots:
     void tabGoesThroughTheSendGridAndOutAtItsEnds()
     {
         I2cPage f;
-        f.form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f.form));
-        f.showPage();
+        QVERIFY(f.showActivePage());
         StringGrid* send = f.grid(kSendGrid);
         const auto press = [&](int row, Qt::Key key) {
             send->setFocus();
@@ -254,8 +258,7 @@ private slots:
     void ctrlTabChangesPagesFromInsideEitherGrid()
     {
         I2cPage f;
-        f.form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&f.form));
+        QVERIFY(f.showActivePage());
         auto* pages = f.control<QTabWidget>("PageControl1");
         for (const char* name : {kReceiveGrid, kSendGrid}) {
             for (const auto& [modifiers, page] : {std::pair{Qt::KeyboardModifiers(Qt::ControlModifier), "TabSheet1"},
