@@ -15,8 +15,8 @@ void copyText(const QLineEdit* field)
     QApplication::clipboard()->setText(field->hasSelectedText() ? field->selectedText() : field->text());
 }
 
-// The field's menu. A disabled field gets none from Qt: it is not sent the context menu event,
-// which goes to its group box, but this filter sees it on the way.
+// The field's menu. Qt gives a disabled field none: the field lets its context menu event pass
+// on to the group box, but the event reaches this filter first.
 class FieldCopyMenus final : public QObject
 {
 public:

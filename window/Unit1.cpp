@@ -20,9 +20,7 @@
 #include <QStyle>
 #include <QWindow>
 
-#include <initializer_list>
 #include <limits>
-#include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -34,8 +32,7 @@ constexpr QRgb kInputFieldColour = 0x80FF80;   // light green, 8454016
 constexpr QRgb kInputTextColour = 0x000000;    // black
 constexpr QRgb kInputCaptionColour = 0x008000; // green
 // Result fields look like Windows' disabled edit fields: grey text (109, 109, 109) on the
-// button face (240, 240, 240), 4.5 times as light, so a result reads as well as a caption
-// that is just readable.
+// button face (240, 240, 240). Their contrast, 4.5:1, is what text needs to read well.
 constexpr QRgb kResultTextColour = 0x6D6D6D;
 constexpr QRgb kResultFieldColour = 0xF0F0F0;
 const char* const kInputCaption = "Eingaben (grüne Felder)";
@@ -49,20 +46,10 @@ void substituteFormFont()
                                 QStringLiteral("Arimo"), QStringLiteral("Arial")});
 }
 
-// Sets `role` in every colour group.
-void setColour(QWidget* widget, QPalette::ColorRole role, QRgb colour)
+void setColour(QWidget* widget, QPalette::ColorRole role, QRgb colour, QPalette::ColorGroup group = QPalette::All)
 {
     QPalette palette = widget->palette();
-    palette.setColor(role, QColor(colour));
-    widget->setPalette(palette);
-}
-
-void setColours(QWidget* widget, QPalette::ColorGroup group,
-                std::initializer_list<std::pair<QPalette::ColorRole, QRgb>> colours)
-{
-    QPalette palette = widget->palette();
-    for (const auto& [role, colour] : colours)
-        palette.setColor(group, role, QColor(colour));
+    palette.setColor(group, role, QColor(colour));
     widget->setPalette(palette);
 }
 
@@ -77,8 +64,8 @@ void prepareFields(QWidget* form)
             setColour(field, QPalette::Base, kInputFieldColour);
             setColour(field, QPalette::Text, kInputTextColour);
         } else {
-            setColours(field, QPalette::Disabled,
-                       {{QPalette::Base, kResultFieldColour}, {QPalette::Text, kResultTextColour}});
+            setColour(field, QPalette::Base, kResultFieldColour, QPalette::Disabled);
+            setColour(field, QPalette::Text, kResultTextColour, QPalette::Disabled);
         }
     }
     for (StringGrid* grid : form->findChildren<StringGrid*>())
