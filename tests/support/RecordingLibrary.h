@@ -34,6 +34,8 @@ public:
     std::map<std::string, int32_t, std::less<>> results;
     std::optional<int32_t> answer;
     bool buffersByAddress = false;
+    // Called with each call's line before the call is answered, for a test that makes a call throw.
+    std::function<void(const std::string& line)> onCall;
 
     // Bodies of the test's own for the functions that fill a buffer.
     std::function<int32_t(uint8_t*)> GetUsbStringManufacturerHook;
@@ -307,17 +309,26 @@ private:
     template <class Function, class... Arguments>
     int32_t respond(const char* name, Function function, Arguments... arguments)
     {
+        if (onCall)
+            onCall(calls.back());
+        return answerUnhooked(name, function, arguments...);
+    }
+    template <class Hook, class Function, class... Arguments>
+    int32_t respondHooked(const char* name, const Hook& hook, Function function, Arguments... arguments)
+    {
+        if (onCall)
+            onCall(calls.back());
+        return hook ? hook(arguments...) : answerUnhooked(name, function, arguments...);
+    }
+    template <class Function, class... Arguments>
+    int32_t answerUnhooked(const char* name, Function function, Arguments... arguments)
+    {
         if (answer)
             return *answer;
         if (inner_)
             return (inner_->*function)(arguments...);
         const auto prepared = results.find(name);
         return prepared == results.end() ? 0 : prepared->second;
-    }
-    template <class Hook, class Function, class... Arguments>
-    int32_t respondHooked(const char* name, const Hook& hook, Function function, Arguments... arguments)
-    {
-        return hook ? hook(arguments...) : respond(name, function, arguments...);
     }
 
     template <class Function, class... Arguments>
