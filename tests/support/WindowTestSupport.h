@@ -6,7 +6,7 @@
 // unconvertible text, the focus order, captions that fit and the input fields.
 
 #include "simulator/SimulatedChip.h"
-#include "support/FakeBridgeLibrary.h"
+#include "support/RecordingLibrary.h"
 #include "window/ErrorBox.h"
 #include "window/Unit1.h"
 #include "wrapper/DeviceWrapper.h"
@@ -49,7 +49,7 @@ template <class Library> struct BasicFormFixture
 };
 
 // The form over a fake library with prepared results and a log of calls.
-using FormFixture = BasicFormFixture<FakeBridgeLibrary>;
+using FormFixture = BasicFormFixture<RecordingLibrary>;
 // The form over the simulated chip.
 using SimulatedForm = BasicFormFixture<SimulatedChip>;
 

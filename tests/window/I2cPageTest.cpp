@@ -397,14 +397,9 @@ private slots:
         send->setCellText(1, 1, "1");
         send->setCellText(1, 2, "$10");
         send->setCellText(1, 3, "not sent");
-        std::vector<uint8_t> sent;
-        f.library.WriteI2cDataHook = [&](uint8_t, const uint8_t* bytes, int32_t count, int32_t) {
-            sent.assign(bytes, bytes + count);
-            return 2;
-        };
+        f.library.results["WriteI2cData"] = 2;
         f.write("2");
-        QCOMPARE(f.library.calls, std::vector<std::string>{"WriteI2cData(80,*,2,100000)"});
-        QCOMPARE(sent, (std::vector<uint8_t>{1, 16}));
+        QCOMPARE(f.library.calls, std::vector<std::string>{"WriteI2cData(80,*,2,100000)[1 16]"});
         QCOMPARE(f.results("Edit_i2C_Wr_Res1", "Edit_i2C_Wr_Res2"), (QStringList{"2", "OK"}));
         QCOMPARE(send->cellText(1, 3), QString("not sent")); // a write changes no cell
     }
