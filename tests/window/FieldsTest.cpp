@@ -205,16 +205,11 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(grid->cellText(1, 1), longText);
 
-        std::vector<uint8_t> sent;
-        f.library.WriteI2cDataHook = [&](uint8_t, const uint8_t* bytes, int32_t count, int32_t) {
-            sent.assign(bytes, bytes + count);
-            return 0;
-        };
         f.type("Edit_Wi2c_Addr", "$50");
         f.type("Edit_Transm_Length", "1");
         f.type("Edit_Tr_Bus_Speed", "100000");
         f.click("Button_Write_I2C_Data");
-        QCOMPARE(sent, std::vector<uint8_t>{7});
+        QCOMPARE(f.library.calls, std::vector<std::string>{"WriteI2cData(80,*,1,100000)[7]"});
     }
 
     void rightClickOnAResultFieldCopiesItsText()
