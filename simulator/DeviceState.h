@@ -12,6 +12,8 @@
 //   - each GP pin sees a square wave that starts high and changes every 1 s (GP0), 1.5 s (GP1),
 //     2 s (GP2) or 2.5 s (GP3). A GPIO input reads it; the interrupt pin (GP1) reacts to its
 //     edges.
+// On the bench (ChipBench.h) an ADC input can be held at a voltage and a pin at a level instead
+// (OutsideSignals).
 
 #include "PinSettings.h"
 #include "wrapper/ChipFacts.h"
