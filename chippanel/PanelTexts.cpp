@@ -2,8 +2,6 @@
 
 #include "wrapper/ChipFacts.h"
 
-#include <QStringList>
-
 namespace paneltext {
 
 QString volts(int32_t millivolts)
@@ -96,13 +94,13 @@ QString transfer(const i2c::Transfer& t)
 
 QString pinSettings(const PinSet& set, std::size_t pin)
 {
-    QStringList parts{designation(pin, set.designations[pin])};
+    QString text = designation(pin, set.designations[pin]);
     if (set.designations[pin] == mcp2221::kGpioDesignation) {
-        parts << direction(set.directions[pin]);
+        text += QLatin1Char(' ') + direction(set.directions[pin]);
         if (set.directions[pin] == mcp2221::kOutput)
-            parts << level(set.latches[pin]);
+            text += QStringLiteral(", ") + level(set.latches[pin]);
     }
-    return parts.join(QStringLiteral(", "));
+    return text;
 }
 
 } // namespace paneltext

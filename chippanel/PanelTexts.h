@@ -23,6 +23,6 @@ QString interruptMode(int32_t mode);                     // "off", "rising edges
 QString onOff(int32_t flag);                             // "on", "off"
 QString address(int32_t address);                        // "$50 ($A0 write, $A1 read)"
 QString transfer(const i2c::Transfer& transfer);         // "read $50 ($A1), 16 bytes at 100000 bit/s: ACK, 1.53 ms"
-QString pinSettings(const PinSet& set, std::size_t pin); // "GPIO, input, low" (direction and latch where they apply)
+QString pinSettings(const PinSet& set, std::size_t pin); // "GPIO output, high", "GPIO input", "ADC2"
 
 } // namespace paneltext

@@ -144,7 +144,7 @@ struct SimulatedChipPanel::Widgets
     QPushButton *plug = nullptr, *factory = nullptr;
 
     // GP pins
-    std::array<QLabel*, kPins> designation{}, direction{}, latch{}, level{}, powerUp{};
+    std::array<QLabel*, kPins> function{}, level{}, powerUp{};
     std::array<LevelLamp*, kPins> lamp{};
     std::array<QComboBox*, kPins> drive{};
     QLabel* initialValues = nullptr;
@@ -276,9 +276,12 @@ QWidget* SimulatedChipPanel::buildPins()
 {
     auto* box = named(new QGroupBox(QStringLiteral("GP pins")), QStringLiteral("PinsBox"));
     auto* grid = new QGridLayout(box);
-    const QStringList headers{
-        QString(), QStringLiteral("Function"), QStringLiteral("Direction"),    QStringLiteral("Latch"),
-        QString(), QStringLiteral("Level"),    QStringLiteral("From outside"), QStringLiteral("At power-up")};
+    const QStringList headers{QString(),
+                              QStringLiteral("In effect"),
+                              QString(),
+                              QStringLiteral("Level"),
+                              QStringLiteral("From outside"),
+                              QStringLiteral("At power-up")};
     for (int column = 0; column < headers.size(); ++column) {
         auto* header = new QLabel(headers[column]);
         QFont font = header->font();
@@ -290,9 +293,7 @@ QWidget* SimulatedChipPanel::buildPins()
         const int row = static_cast<int>(pin) + 1;
         const QString name = pinName(pin);
         grid->addWidget(new QLabel(name), row, 0);
-        w_->designation[pin] = valueLabel(QStringLiteral("Gp%1Designation").arg(pin));
-        w_->direction[pin] = valueLabel(QStringLiteral("Gp%1Direction").arg(pin));
-        w_->latch[pin] = valueLabel(QStringLiteral("Gp%1Latch").arg(pin));
+        w_->function[pin] = valueLabel(QStringLiteral("Gp%1Function").arg(pin));
         w_->lamp[pin] = named(new LevelLamp, QStringLiteral("Gp%1Lamp").arg(pin));
         w_->level[pin] = valueLabel(QStringLiteral("Gp%1Level").arg(pin));
         w_->drive[pin] = named(new QComboBox, QStringLiteral("Gp%1Drive").arg(pin));
@@ -302,23 +303,21 @@ QWidget* SimulatedChipPanel::buildPins()
                                                   "pin sees its edges.")
                                        .arg(name));
         w_->powerUp[pin] = valueLabel(QStringLiteral("Gp%1PowerUp").arg(pin));
-        grid->addWidget(w_->designation[pin], row, 1);
-        grid->addWidget(w_->direction[pin], row, 2);
-        grid->addWidget(w_->latch[pin], row, 3);
-        grid->addWidget(w_->lamp[pin], row, 4);
-        grid->addWidget(w_->level[pin], row, 5);
-        grid->addWidget(w_->drive[pin], row, 6);
-        grid->addWidget(w_->powerUp[pin], row, 7);
+        grid->addWidget(w_->function[pin], row, 1);
+        grid->addWidget(w_->lamp[pin], row, 2);
+        grid->addWidget(w_->level[pin], row, 3);
+        grid->addWidget(w_->drive[pin], row, 4);
+        grid->addWidget(w_->powerUp[pin], row, 5);
         connect(w_->drive[pin], QOverload<int>::of(&QComboBox::activated), this,
                 [this, pin](int index) { bench_.drivePin(pin, static_cast<device::Drive>(index)); });
     }
-    grid->setColumnStretch(7, 1);
+    grid->setColumnStretch(5, 1);
     auto* initial = new QLabel(QStringLiteral("Initial pin values:"));
     w_->initialValues = valueLabel(QStringLiteral("InitialValues"));
     w_->initialValues->setWordWrap(true);
     const int last = static_cast<int>(kPins) + 1;
     grid->addWidget(initial, last, 0, 1, 2);
-    grid->addWidget(w_->initialValues, last, 2, 1, 6);
+    grid->addWidget(w_->initialValues, last, 2, 1, 4);
     return box;
 }
 
@@ -360,13 +359,14 @@ QWidget* SimulatedChipPanel::buildAnalog()
                         row, 0);
         QComboBox*& source = w_->adcSource[channel];
         source = named(new QComboBox, QStringLiteral("Adc%1Source").arg(number));
-        source->addItems({QStringLiteral("Triangle wave"), QStringLiteral("Fixed")});
+        source->addItems({QStringLiteral("Wave"), QStringLiteral("Fixed")});
+        source->setToolTip(QStringLiteral("The built-in triangle wave between 0 V and Vdd, or a fixed voltage"));
         QSlider*& slider = w_->adcSlider[channel];
         slider = named(new QSlider(Qt::Horizontal), QStringLiteral("Adc%1Slider").arg(number));
         slider->setRange(0, device::kVddMillivolts);
         slider->setSingleStep(10);
         slider->setPageStep(100);
-        slider->setMinimumWidth(80);
+        slider->setMinimumWidth(60);
         QDoubleSpinBox*& volts = w_->adcVolts[channel];
         volts = named(new QDoubleSpinBox, QStringLiteral("Adc%1Volts").arg(number));
         volts->setRange(0.0, device::kVddMillivolts / 1000.0);
@@ -404,6 +404,8 @@ QWidget* SimulatedChipPanel::buildClockAndInterrupt()
     w_->clock = valueLabel(QStringLiteral("ClockOutput"));
     w_->interruptMode = valueLabel(QStringLiteral("InterruptMode"));
     w_->clockPowerUp = valueLabel(QStringLiteral("ClockPowerUp"));
+    for (QLabel* label : {w_->clock, w_->interruptMode, w_->clockPowerUp})
+        label->setWordWrap(true);
     form->addRow(QStringLiteral("Clock output:"), w_->clock);
     form->addRow(QStringLiteral("Interrupt detection:"), w_->interruptMode);
     form->addRow(QStringLiteral("At power-up:"), w_->clockPowerUp);
@@ -434,6 +436,7 @@ QWidget* SimulatedChipPanel::buildBus()
     auto* layout = new QVBoxLayout(box);
     auto* form = new QFormLayout;
     w_->devices = valueLabel(QStringLiteral("I2cDevices"));
+    w_->devices->setWordWrap(true);
     w_->lastTransfer = valueLabel(QStringLiteral("LastTransfer"));
     w_->lastTransfer->setWordWrap(true);
     form->addRow(QStringLiteral("Devices:"), w_->devices);
@@ -662,13 +665,8 @@ void SimulatedChipPanel::showLink(const BenchLook& look)
 
 void SimulatedChipPanel::showPins(const BenchLook& look)
 {
-    const QString notApplicable = QStringLiteral("-");
     for (std::size_t pin = 0; pin < kPins; ++pin) {
-        const bool gpio = look.pins.designations[pin] == mcp2221::kGpioDesignation;
-        const bool output = look.pins.directions[pin] == mcp2221::kOutput;
-        setText(w_->designation[pin], paneltext::designation(pin, look.pins.designations[pin]));
-        setText(w_->direction[pin], gpio ? paneltext::direction(look.pins.directions[pin]) : notApplicable);
-        setText(w_->latch[pin], gpio && output ? paneltext::level(look.pins.latches[pin]) : notApplicable);
+        setText(w_->function[pin], paneltext::pinSettings(look.pins, pin));
         const PinNow& now = look.pinsNow[pin];
         w_->lamp[pin]->setState(look.powered ? lampOf(now) : LevelLamp::State::Dark);
         setText(w_->level[pin], look.powered ? levelText(now, clockHertz(look.pins)) : QStringLiteral("no power"));
@@ -710,8 +708,8 @@ void SimulatedChipPanel::showAnalog(const BenchLook& look)
         }
         const std::size_t pin = device::kAdcPins[channel];
         const bool adcPin = look.pins.designations[pin] == mcp2221::kAdcDesignation;
-        setText(w_->adcNow[channel], adcPin ? QStringLiteral("reads %1").arg(look.adcReadings[channel])
-                                            : QStringLiteral("%1 is no ADC input").arg(pinName(pin)));
+        setText(w_->adcNow[channel],
+                adcPin ? QStringLiteral("reads %1").arg(look.adcReadings[channel]) : QStringLiteral("no ADC pin"));
     }
 }
 

@@ -116,6 +116,7 @@ int main(int argc, char* argv[])
                 return window;
         qFatal("no panel beside the main window");
     }());
+    form.resize(find(form, "ClientArea")->size()); // the form in full: the screen may be smaller
     session(form, *panel);
     // Both columns with everything in them.
     QApplication::processEvents();

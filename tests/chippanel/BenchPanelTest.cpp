@@ -168,7 +168,7 @@ private slots:
         }
         p.onPanel<QComboBox>("Adc2Source")->setCurrentIndex(0);
         emit p.onPanel<QComboBox>("Adc2Source")->activated(0);
-        QCOMPARE(p.onPanel<QComboBox>("Adc2Source")->currentText(), QString("Triangle wave"));
+        QCOMPARE(p.onPanel<QComboBox>("Adc2Source")->currentText(), QString("Wave"));
     }
 
     void theDacOutputShowsInVolts()
@@ -300,10 +300,10 @@ private slots:
         emit p.onPanel<QComboBox>("Gp1Drive")->activated(2);
         p.configurePins({"0", "4", "0", "0"}, {"0", "1", "1", "1"}, {"1", "0", "0", "0"});
         // Shown at once, by the refresh the calls queued, not by the panel's timer.
-        QCOMPARE(p.shown("Gp0Designation"), QString("GPIO"));
-        QCOMPARE(p.shown("Gp0Direction"), QString("output"));
+        QCOMPARE(p.shown("Gp0Function"), QString("GPIO output, high"));
         QCOMPARE(p.shown("Gp0Level"), QString("high"));
-        QCOMPARE(p.shown("Gp1Designation"), QString("IOC"));
+        QCOMPARE(p.shown("Gp0PowerUp"), QString("GPIO input"));
+        QCOMPARE(p.shown("Gp1Function"), QString("IOC"));
 
         p.onPanel<QComboBox>("Gp2Drive")->setCurrentIndex(1);
         emit p.onPanel<QComboBox>("Gp2Drive")->activated(1); // held low
