@@ -72,6 +72,21 @@ struct Program
         return onPanel<QLabel>(label)->text();
     }
     void pressOnPanel(const char* button) const { onPanel<QPushButton>(button)->click(); }
+    // An item of a list on the panel, chosen as a person chooses it.
+    void chooseOnPanel(const char* list, int index) const
+    {
+        auto* box = onPanel<QComboBox>(list);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    // A setting in effect (selector 1) set on Form1: the selector, the value, the button.
+    void setInEffect(const char* selectorField, const char* valueField, const QString& value, const char* button)
+    {
+        type(selectorField, "1");
+        type(valueField, value);
+        press(button);
+    }
 
     // Form1's current settings for the four pins, on the GPIO Config. page.
     void configurePins(const QStringList& designations, const QStringList& directions, const QStringList& latches)
@@ -158,16 +173,13 @@ private slots:
             const char* adc3;
         } references[] = {{"0", "310", "1023"}, {"1", "1000", "1023"}, {"2", "500", "1023"}, {"3", "250", "825"}};
         for (const auto& reference : references) {
-            p.type("Edit_ADC_WTS", "1");
-            p.type("Edit_ADC_Vref", reference.code);
-            p.press("Button_Set_ADC_Ref");
+            p.setInEffect("Edit_ADC_WTS", "Edit_ADC_Vref", reference.code, "Button_Set_ADC_Ref");
             p.press("Button_Get_ADC_Data");
             QCOMPARE(p.text("Edit_ADC2"), QString(reference.adc2));
             QCOMPARE(p.text("Edit_ADC3"), QString(reference.adc3));
             QCOMPARE(p.shown("Adc2Now"), QString("reads %1").arg(reference.adc2));
         }
-        p.onPanel<QComboBox>("Adc2Source")->setCurrentIndex(0);
-        emit p.onPanel<QComboBox>("Adc2Source")->activated(0);
+        p.chooseOnPanel("Adc2Source", 0);
         QCOMPARE(p.onPanel<QComboBox>("Adc2Source")->currentText(), QString("Wave"));
     }
 
@@ -181,12 +193,8 @@ private slots:
             const char* volts;
         } cases[] = {{"0", "16", "1.650 V"}, {"1", "31", "0.992 V"}, {"2", "8", "0.512 V"}, {"3", "31", "3.300 V"}};
         for (const auto& c : cases) {
-            p.type("Edit_DAC_WTS", "1");
-            p.type("Edit_DAC_Vref", c.reference);
-            p.press("Button_Set_DAC_Vref");
-            p.type("Edit_DACV_WTS", "1");
-            p.type("Edit_SDAC_Value", c.value);
-            p.press("Button_Set_Dac_Value");
+            p.setInEffect("Edit_DAC_WTS", "Edit_DAC_Vref", c.reference, "Button_Set_DAC_Vref");
+            p.setInEffect("Edit_DACV_WTS", "Edit_SDAC_Value", c.value, "Button_Set_Dac_Value");
             QCOMPARE(p.shown("DacOutput"), QString("%1 (no pin is a DAC output)").arg(c.volts));
         }
         p.configurePins({"0", "0", "3", "0"}, {"1", "1", "1", "1"}, {"0", "0", "0", "0"});
@@ -296,8 +304,7 @@ private slots:
     {
         Program p;
         // GP1 held high from the start, so that its square wave makes no edge of its own.
-        p.onPanel<QComboBox>("Gp1Drive")->setCurrentIndex(2);
-        emit p.onPanel<QComboBox>("Gp1Drive")->activated(2);
+        p.chooseOnPanel("Gp1Drive", 2);
         p.configurePins({"0", "4", "0", "0"}, {"0", "1", "1", "1"}, {"1", "0", "0", "0"});
         // Shown at once, by the refresh the calls queued, not by the panel's timer.
         QCOMPARE(p.shown("Gp0Function"), QString("GPIO output, high"));
@@ -305,16 +312,13 @@ private slots:
         QCOMPARE(p.shown("Gp0PowerUp"), QString("GPIO input"));
         QCOMPARE(p.shown("Gp1Function"), QString("IOC"));
 
-        p.onPanel<QComboBox>("Gp2Drive")->setCurrentIndex(1);
-        emit p.onPanel<QComboBox>("Gp2Drive")->activated(1); // held low
+        p.chooseOnPanel("Gp2Drive", 1); // held low
         p.type("Edit_R_Pin_Number", "2");
         p.press("Button_Read_GPIO_PinValue");
         QCOMPARE(p.text("Edit_Read_GPIO_Res1"), QString("0"));
         QCOMPARE(p.shown("Gp2Level"), QString("low"));
 
-        p.type("Edit_SIPM_WTS", "1");
-        p.type("Edit_Int_Mode_To_Set", "2");
-        p.press("Button_Set_Int_Pin_Mode");
+        p.setInEffect("Edit_SIPM_WTS", "Edit_Int_Mode_To_Set", "2", "Button_Set_Int_Pin_Mode");
         QCOMPARE(p.shown("InterruptMode"), QString("falling edges on GP1 (IOC)"));
         p.pressOnPanel("RisingEdgeButton");
         QCOMPARE(p.shown("InterruptPending"), QString("No interrupt pending"));
