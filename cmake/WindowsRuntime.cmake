@@ -15,9 +15,9 @@ set(bridge_windows_runtime_names libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthrea
 
 function(bridge_check_windows_runtime)
   set(flags "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_SHARED_LINKER_FLAGS} ${CMAKE_MODULE_LINKER_FLAGS} ${CMAKE_CXX_FLAGS}")
-  if(flags MATCHES "(^| )-static(-libgcc|-libstdc\\+\\+)?( |$)")
+  if(BRIDGE_BUILD_WINDOW AND flags MATCHES "(^| )(-static(-libgcc|-libstdc\\+\\+)?)( |$)")
     message(FATAL_ERROR
-      "The linker flags link the MinGW runtime statically (${CMAKE_MATCH_0}). With the shared "
+      "The linker flags link the MinGW runtime statically (${CMAKE_MATCH_2}). With the shared "
       "Qt DLLs, which load libgcc_s_dw2-1.dll, such a program finds no handler for its own "
       "exceptions and ends at the first one. Link the shared runtime: drop -static, "
       "-static-libgcc and -static-libstdc++.")
