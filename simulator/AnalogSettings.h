@@ -8,6 +8,7 @@
 // current settings. The five initial pin values are power-up settings only.
 
 #include "PowerUpAndCurrent.h"
+#include "wrapper/ChipFacts.h"
 
 #include <array>
 #include <cstddef>
@@ -15,12 +16,8 @@
 
 namespace analog {
 
-// Reference codes of the DAC and the ADC.
-inline constexpr int32_t kReferenceVdd = 0;
-inline constexpr int32_t kReference1024mV = 1;
-inline constexpr int32_t kReference2048mV = 2;
-inline constexpr int32_t kReference4096mV = 3;
-inline constexpr int32_t kMaxReferenceCode = kReference4096mV;
+// The reference codes of the DAC and the ADC are the chip's (wrapper/ChipFacts.h).
+inline constexpr int32_t kMaxReferenceCode = mcp2221::kReference4096mV;
 
 inline constexpr int32_t kMaxDacValue = 31; // the DAC has 5 bits
 
@@ -29,13 +26,13 @@ inline constexpr int32_t kMaxDacValue = 31; // the DAC has 5 bits
 constexpr int32_t referenceMillivolts(int32_t code, int32_t vddMillivolts)
 {
     switch (code) {
-    case kReferenceVdd:
+    case mcp2221::kReferenceVdd:
         return vddMillivolts;
-    case kReference1024mV:
+    case mcp2221::kReference1024mV:
         return 1024;
-    case kReference2048mV:
+    case mcp2221::kReference2048mV:
         return 2048;
-    case kReference4096mV:
+    case mcp2221::kReference4096mV:
         return 4096;
     default:
         return -1;
@@ -61,9 +58,9 @@ inline constexpr int32_t kMaxInitialPinValue = 1;
 // One set of the settings that exist in flash and in SRAM.
 struct AnalogSet
 {
-    int32_t dacReference = analog::kReferenceVdd;
+    int32_t dacReference = mcp2221::kReferenceVdd;
     int32_t dacValue = 0;
-    int32_t adcReference = analog::kReferenceVdd;
+    int32_t adcReference = mcp2221::kReferenceVdd;
 
     friend bool operator==(const AnalogSet&, const AnalogSet&) = default;
 };

@@ -14,6 +14,7 @@
 //     edges.
 
 #include "PinSettings.h"
+#include "wrapper/ChipFacts.h"
 
 #include <algorithm>
 #include <array>
@@ -37,24 +38,21 @@ inline Clock steadyClockFromNow()
 }
 
 inline constexpr int32_t kVddMillivolts = 3300;
-inline constexpr std::size_t kAdcChannelCount = 3;
 inline constexpr uint16_t kMaxAdcReading = 1023; // 10 bits
 
-// The pin and designation of each ADC channel: GP1, GP2, GP3, each with designation code 2.
-inline constexpr std::array<std::size_t, kAdcChannelCount> kAdcPins{1, 2, 3};
-inline constexpr uint8_t kAdcDesignation = 2;
+// The pin of each ADC channel, with designation mcp2221::kAdcDesignation: GP1, GP2, GP3.
+inline constexpr std::array<std::size_t, mcp2221::kAdcChannelCount> kAdcPins{1, 2, 3};
 
-// The interrupt-on-change function: GP1 with designation code 4.
+// The interrupt-on-change function: GP1 with designation mcp2221::kInterruptDesignation.
 inline constexpr std::size_t kInterruptPin = 1;
-inline constexpr uint8_t kInterruptDesignation = 4;
 
 // Interrupt pin modes beside "off" (0).
 inline constexpr int32_t kRisingEdge = 1;
 inline constexpr int32_t kFallingEdge = 2;
 inline constexpr int32_t kBothEdges = 3;
 
-inline constexpr std::array<int64_t, kAdcChannelCount> kAdcPeriodsMs{8000, 12000, 16000};
-inline constexpr std::array<int64_t, pins::kPinCount> kLevelHalfPeriodsMs{1000, 1500, 2000, 2500};
+inline constexpr std::array<int64_t, mcp2221::kAdcChannelCount> kAdcPeriodsMs{8000, 12000, 16000};
+inline constexpr std::array<int64_t, mcp2221::kPinCount> kLevelHalfPeriodsMs{1000, 1500, 2000, 2500};
 
 // The voltage on an ADC channel's pin (0 = channel 1) at a time, in millivolts.
 constexpr int32_t adcInputMillivolts(std::size_t channel, Elapsed time)
@@ -128,7 +126,7 @@ struct DeviceState
     // Catches the edges since the last look, when the current settings make GP1 the interrupt pin.
     void watchInterruptPin(const PinSettings::Set& current, device::Elapsed now)
     {
-        if (current.designations[device::kInterruptPin] == device::kInterruptDesignation &&
+        if (current.designations[device::kInterruptPin] == mcp2221::kInterruptDesignation &&
             device::edgeBetween(device::kInterruptPin, current.interruptMode, lastLook, now))
             interruptPending = true;
         lastLook = std::max(lastLook, now);

@@ -8,6 +8,8 @@
 //   $48  a read-only counter: every byte read is the next value of an 8-bit counter.
 // A transfer of 0 bytes only sends the address and reports whether a target acknowledged it.
 
+#include "wrapper/ChipFacts.h"
+
 #include <array>
 #include <cstdint>
 
@@ -15,7 +17,6 @@ namespace i2c {
 
 inline constexpr int32_t kMinBusSpeed = 50000;  // bit/s
 inline constexpr int32_t kMaxBusSpeed = 400000; // bit/s
-inline constexpr int32_t kMaxCount = 1024;
 inline constexpr int32_t kMaxAddress = 0x7F;
 inline constexpr int32_t kEepromAddress = 0x50;
 inline constexpr int32_t kCounterAddress = 0x48;

@@ -9,36 +9,21 @@
 // once; writing the power-up settings changes only what the next reset restores.
 
 #include "PowerUpAndCurrent.h"
+#include "wrapper/ChipFacts.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+// The pins, their designation codes and directions are the chip's (wrapper/ChipFacts.h).
 namespace pins {
-
-inline constexpr std::size_t kPinCount = 4; // GP0 to GP3
 
 constexpr bool isPin(int32_t pin)
 {
-    return pin >= 0 && pin < static_cast<int32_t>(kPinCount);
+    return pin >= 0 && pin < static_cast<int32_t>(mcp2221::kPinCount);
 }
 
-// Designation code 0 makes a pin a GPIO on every pin; the others name the pin's own functions:
-//   GP0: 1 SSPND, 2 LED_URX
-//   GP1: 1 CLK_OUT, 2 ADC1, 3 LED_UTX, 4 IOC (interrupt on change)
-//   GP2: 1 USBCFG, 2 ADC2, 3 DAC1
-//   GP3: 1 LED_I2C, 2 ADC3, 3 DAC2
-inline constexpr uint8_t kGpio = 0;
-inline constexpr std::array<uint8_t, kPinCount> kDesignationCount{3, 5, 4, 4}; // codes 0 to count - 1
-
-constexpr bool hasDesignation(std::size_t pin, uint8_t code)
-{
-    return pin < kPinCount && code < kDesignationCount[pin];
-}
-
-// Directions, and the levels of an output latch.
-inline constexpr uint8_t kOutput = 0;
-inline constexpr uint8_t kInput = 1;
+// The levels of an output latch.
 inline constexpr uint8_t kLow = 0;
 inline constexpr uint8_t kHigh = 1;
 
@@ -57,9 +42,11 @@ inline constexpr int32_t kMaxDutyCycle = 3;
 // One set of pin settings, as held in flash and in SRAM. Index 0 of each array is GP0.
 struct PinSet
 {
-    std::array<uint8_t, pins::kPinCount> designations{pins::kGpio, pins::kGpio, pins::kGpio, pins::kGpio};
-    std::array<uint8_t, pins::kPinCount> directions{pins::kInput, pins::kInput, pins::kInput, pins::kInput};
-    std::array<uint8_t, pins::kPinCount> latches{pins::kLow, pins::kLow, pins::kLow, pins::kLow};
+    using Pins = std::array<uint8_t, mcp2221::kPinCount>;
+    Pins designations{mcp2221::kGpioDesignation, mcp2221::kGpioDesignation, mcp2221::kGpioDesignation,
+                      mcp2221::kGpioDesignation};
+    Pins directions{mcp2221::kInput, mcp2221::kInput, mcp2221::kInput, mcp2221::kInput};
+    Pins latches{pins::kLow, pins::kLow, pins::kLow, pins::kLow};
     int32_t interruptMode = pins::kInterruptOff;
     int32_t clockDivider = 2;   // 12 MHz
     int32_t clockDutyCycle = 2; // 50 %

@@ -8,7 +8,7 @@ namespace {
 
 bool isGpio(const PinSettings::Set& current, std::size_t pin)
 {
-    return current.designations[pin] == pins::kGpio;
+    return current.designations[pin] == mcp2221::kGpioDesignation;
 }
 
 } // namespace
@@ -38,13 +38,12 @@ int32_t SimulatedChip::GetAdcData(uint16_t* values)
     device_.watchInterruptPin(pins_.current, now);
     if (values == nullptr)
         return simulated::kInvalidArgument;
-    int32_t reference = analog::referenceMillivolts(analog_.current.adcReference, device::kVddMillivolts);
-    if (reference <= 0)
-        reference = device::kVddMillivolts;
-    for (std::size_t channel = 0; channel < device::kAdcChannelCount; ++channel) {
+    // The setter takes only codes that name a reference, so the full scale is always known.
+    const int32_t reference = analog::referenceMillivolts(analog_.current.adcReference, device::kVddMillivolts);
+    for (std::size_t channel = 0; channel < mcp2221::kAdcChannelCount; ++channel) {
         const std::size_t pin = device::kAdcPins[channel];
         // A channel whose pin serves another function reads 0.
-        values[channel] = pins_.current.designations[pin] == device::kAdcDesignation
+        values[channel] = pins_.current.designations[pin] == mcp2221::kAdcDesignation
                               ? device::adcReading(device::adcInputMillivolts(channel, now), reference)
                               : 0;
     }
@@ -61,7 +60,7 @@ int32_t SimulatedChip::ReadGpioPinValue(int32_t pin)
     if (!isGpio(pins_.current, index))
         return simulated::kWrongPinFunction;
     // An output reads back its latch, an input the level from outside.
-    if (pins_.current.directions[index] == pins::kOutput)
+    if (pins_.current.directions[index] == mcp2221::kOutput)
         return pins_.current.latches[index];
     return device::externalLevel(index, now);
 }
@@ -74,7 +73,7 @@ int32_t SimulatedChip::WriteGpioPinValue(int32_t pin, int32_t value)
     const auto index = static_cast<std::size_t>(pin);
     // Only a GPIO output has a level to set; an input is driven from outside and is refused
     // without its latch changing.
-    if (!isGpio(pins_.current, index) || pins_.current.directions[index] != pins::kOutput)
+    if (!isGpio(pins_.current, index) || pins_.current.directions[index] != mcp2221::kOutput)
         return simulated::kWrongPinFunction;
     pins_.current.latches[index] = static_cast<uint8_t>(value);
     return 0;

@@ -40,7 +40,7 @@ Target* I2cBus::targetAt(int32_t address)
 
 int32_t I2cBus::checkTransfer(int32_t address, const void* bytes, int32_t count, int32_t speed)
 {
-    if (count < 0 || count > kMaxCount || (count > 0 && bytes == nullptr))
+    if (count < 0 || count > mcp2221::kMaxI2cTransfer || (count > 0 && bytes == nullptr))
         return simulated::kInvalidArgument;
     if (speed < kMinBusSpeed || speed > kMaxBusSpeed)
         return simulated::kInvalidArgument;

@@ -5,15 +5,7 @@
 // setters write it. A selector, pin number or value the chip cannot take is refused with
 // kInvalidArgument and changes nothing; a configuration is taken whole or not at all.
 
-namespace {
-
-// Directions (output, input) and latches (low, high) are single bits.
-bool isBit(int32_t value)
-{
-    return value == 0 || value == 1;
-}
-
-} // namespace
+using simulated::isBit;
 
 int32_t SimulatedChip::GetInterruptPinMode(int32_t which)
 {
@@ -59,7 +51,7 @@ int32_t SimulatedChip::GetGpPinConfiguration(int32_t which, uint8_t* designation
     const PinSettings::Set* set = pins_.select(which);
     if (!set || !designations || !directions || !values)
         return simulated::kInvalidArgument;
-    for (std::size_t pin = 0; pin < pins::kPinCount; ++pin) {
+    for (std::size_t pin = 0; pin < mcp2221::kPinCount; ++pin) {
         designations[pin] = set->designations[pin];
         directions[pin] = set->directions[pin];
         values[pin] = set->latches[pin];
@@ -73,10 +65,10 @@ int32_t SimulatedChip::SetGpPinConfiguration(uint8_t which, const uint8_t* desig
     PinSettings::Set* set = pins_.select(which);
     if (!set || !designations || !directions || !values)
         return simulated::kInvalidArgument;
-    for (std::size_t pin = 0; pin < pins::kPinCount; ++pin)
-        if (!pins::hasDesignation(pin, designations[pin]) || !isBit(directions[pin]) || !isBit(values[pin]))
+    for (std::size_t pin = 0; pin < mcp2221::kPinCount; ++pin)
+        if (!mcp2221::hasDesignation(pin, designations[pin]) || !isBit(directions[pin]) || !isBit(values[pin]))
             return simulated::kInvalidArgument;
-    for (std::size_t pin = 0; pin < pins::kPinCount; ++pin) {
+    for (std::size_t pin = 0; pin < mcp2221::kPinCount; ++pin) {
         set->designations[pin] = designations[pin];
         set->directions[pin] = directions[pin];
         set->latches[pin] = values[pin];

@@ -1,20 +1,18 @@
 #include "SimulatedChip.h"
 
+#include "wrapper/ChipFacts.h"
+
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
 // USB settings: identifiers, power, wake-up, current and serial-number enumeration read back
 // what was last set; the strings and versions are fixed. Every string read writes its text and
-// one zero terminator, and never more than the caller's buffer of 51, 53, 21, 17 or 4 bytes.
+// one zero terminator, and never more than the caller's buffer (mcp2221::kManufacturerSize ...).
 
 namespace {
 
-constexpr std::size_t kManufacturerBufferSize = 51;
-constexpr std::size_t kDescriptorBufferSize = 53;
-constexpr std::size_t kSerialNumberBufferSize = 21;
-constexpr std::size_t kFactorySerialNumberBufferSize = 17;
-constexpr std::size_t kVersionSize = 4;
+using mcp2221::kVersionSize;
 
 constexpr int32_t kMaxCurrentMilliamperes = 500; // the most a USB 2.0 device may ask for
 
@@ -28,10 +26,10 @@ constexpr char kFirmwareVersion[kVersionSize] = {'1', '.', '2', '\0'};
 constexpr char kHardwareVersion[kVersionSize] = {'A', '.', '6', '\0'};
 
 // Each text with its terminator fits its buffer.
-static_assert(2 * kManufacturer.size() + 1 <= kManufacturerBufferSize);
-static_assert(2 * kDescriptor.size() + 1 <= kDescriptorBufferSize);
-static_assert(2 * kSerialNumber.size() + 1 <= kSerialNumberBufferSize);
-static_assert(kFactorySerialNumber.size() + 1 <= kFactorySerialNumberBufferSize);
+static_assert(2 * kManufacturer.size() + 1 <= mcp2221::kManufacturerSize);
+static_assert(2 * kDescriptor.size() + 1 <= mcp2221::kDescriptorSize);
+static_assert(2 * kSerialNumber.size() + 1 <= mcp2221::kSerialNumberSize);
+static_assert(kFactorySerialNumber.size() + 1 <= mcp2221::kFactorySerialNumberSize);
 
 int32_t writeWideText(uint8_t* buffer, std::string_view text)
 {
@@ -57,9 +55,13 @@ int32_t writeVersion(uint8_t* buffer, const char (&version)[kVersionSize])
     return 0;
 }
 
-bool isZeroOrOne(int32_t value)
+// The power source and the two flags take 0 or 1; anything else is refused and changes nothing.
+template <class Setting> int32_t storeBit(Setting& setting, int32_t value)
 {
-    return value == 0 || value == 1;
+    if (!simulated::isBit(value))
+        return simulated::kInvalidArgument;
+    setting = static_cast<Setting>(value);
+    return 0;
 }
 
 } // namespace
@@ -90,10 +92,7 @@ int32_t SimulatedChip::GetUsbPowerSource()
 
 int32_t SimulatedChip::SetUsbPowerSource(int32_t source)
 {
-    if (!isZeroOrOne(source))
-        return simulated::kInvalidArgument;
-    usbPowerSource_ = source;
-    return 0;
+    return storeBit(usbPowerSource_, source);
 }
 
 int32_t SimulatedChip::GetUsbRemoteWakeupEnable()
@@ -108,18 +107,12 @@ int32_t SimulatedChip::GetSerialNumberEnumerationEnable()
 
 int32_t SimulatedChip::SetUsbRemoteWakeupEnable(uint8_t flag)
 {
-    if (!isZeroOrOne(flag))
-        return simulated::kInvalidArgument;
-    usbRemoteWakeup_ = flag;
-    return 0;
+    return storeBit(usbRemoteWakeup_, flag);
 }
 
 int32_t SimulatedChip::SetSerialNumberEnumerationEnable(uint8_t flag)
 {
-    if (!isZeroOrOne(flag))
-        return simulated::kInvalidArgument;
-    serialNumberEnumeration_ = flag;
-    return 0;
+    return storeBit(serialNumberEnumeration_, flag);
 }
 
 int32_t SimulatedChip::GetUsbCurrentRequirement()

@@ -8,7 +8,7 @@
 #include "DeviceState.h"
 #include "I2cBus.h"
 #include "PinSettings.h"
-#include "wrapper/BridgeFunctions.h"
+#include "wrapper/BridgeLibrary.h"
 
 #include <cstdint>
 #include <utility>
@@ -19,7 +19,12 @@ inline constexpr int32_t kInvalidArgument = -2;  // a value, selector or pin the
 inline constexpr int32_t kWrongPinFunction = -3; // the pin is not designated for this function
 inline constexpr int32_t kWriteRefused = -4;     // a setting could not be stored
 inline constexpr int32_t kNoAcknowledge = -5;    // no I2C target answered at the address
-inline constexpr int32_t kNotSimulated = -99;    // a function this model does not offer
+
+// Directions, output latches and the USB settings' flags are single bits.
+constexpr bool isBit(int32_t value)
+{
+    return value == 0 || value == 1;
+}
 } // namespace simulated
 
 class SimulatedChip : public BridgeLibrary
@@ -29,9 +34,71 @@ public:
     // A chip whose pins see the signals at the times `clock` answers (DeviceState.h).
     explicit SimulatedChip(device::Clock clock) { device_.clock = std::move(clock); }
 
-#define SIMULATED_CHIP_DECLARE(name, arity, types) int32_t name(BRIDGE_PARAMS(arity, types)) override;
-    BRIDGE_LIBRARY_FUNCTIONS(SIMULATED_CHIP_DECLARE)
-#undef SIMULATED_CHIP_DECLARE
+    // Connection (SimulatedChip.cpp)
+    int32_t DllInit() override;
+    int32_t GetDevCount() override;
+    int32_t GetConnectionStatus() override;
+
+    // USB settings (SimUsb.cpp)
+    int32_t GetUsbVid() override;
+    int32_t GetUsbPid() override;
+    int32_t SetUsbVidPid(int32_t vid, int32_t pid) override;
+    int32_t GetUsbPowerSource() override;
+    int32_t SetUsbPowerSource(int32_t source) override;
+    int32_t GetUsbRemoteWakeupEnable() override;
+    int32_t GetSerialNumberEnumerationEnable() override;
+    int32_t SetUsbRemoteWakeupEnable(uint8_t flag) override;
+    int32_t SetSerialNumberEnumerationEnable(uint8_t flag) override;
+    int32_t GetUsbCurrentRequirement() override;
+    int32_t SetUsbCurrentRequirement(int32_t milliamperes) override;
+    int32_t GetUsbStringManufacturer(uint8_t* buffer) override;
+    int32_t GetUsbStringDescriptor(uint8_t* buffer) override;
+    int32_t GetSerialNumber(uint8_t* buffer) override;
+    int32_t GetFactorySerialNumber(uint8_t* buffer) override;
+    int32_t GetFirmwareVersion(uint8_t* buffer) override;
+    int32_t GetHardwareVersion(uint8_t* buffer) override;
+
+    // Interrupt pin, clock output, GP pin configuration (SimPins.cpp)
+    int32_t GetInterruptPinMode(int32_t which) override;
+    int32_t SetInterruptPinMode(int32_t which, int32_t mode) override;
+    int32_t GetClockPinDividerValue(int32_t which) override;
+    int32_t GetClockPinDutyCycle(int32_t which) override;
+    int32_t SetClockPinConfiguration(int32_t which, int32_t divider, int32_t dutyCycle) override;
+    int32_t GetGpPinConfiguration(int32_t which, uint8_t* designations, uint8_t* directions, uint8_t* values) override;
+    int32_t SetGpPinConfiguration(uint8_t which, const uint8_t* designations, const uint8_t* directions,
+                                  const uint8_t* values) override;
+    int32_t GetGpPinDirection(int32_t which, int32_t pin) override;
+    int32_t SetGpPinDirection(int32_t which, int32_t pin, int32_t direction) override;
+
+    // Analog references, DAC value, initial pin values (SimAnalog.cpp)
+    int32_t GetDacVoltageReference() override;
+    int32_t GetAdcVoltageReference() override;
+    int32_t GetDacValue() override;
+    int32_t SetDacVoltageReference(int32_t which, int32_t value) override;
+    int32_t SetAdcVoltageReference(int32_t which, int32_t value) override;
+    int32_t SetDacValue(int32_t which, int32_t value) override;
+    int32_t GetInitialPinValueLedUartTx() override;
+    int32_t GetInitialPinValueLedUartRx() override;
+    int32_t GetInitialPinValueLedI2c() override;
+    int32_t GetInitialPinValueSspnd() override;
+    int32_t GetInitialPinValueUsbcfg() override;
+    int32_t SetInitialPinValueLedUartTx(int32_t value) override;
+    int32_t SetInitialPinValueLedUartRx(int32_t value) override;
+    int32_t SetInitialPinValueLedI2c(int32_t value) override;
+    int32_t SetInitialPinValueSspnd(int32_t value) override;
+    int32_t SetInitialPinValueUsbcfg(int32_t value) override;
+
+    // Device actions (SimDevice.cpp)
+    int32_t ResetDevice() override;
+    int32_t ClearInterruptPinState() override;
+    int32_t GetAdcData(uint16_t* values) override;
+    int32_t ReadGpioPinValue(int32_t pin) override;
+    int32_t WriteGpioPinValue(int32_t pin, int32_t value) override;
+
+    // I2C (SimI2c.cpp)
+    int32_t StopI2cDataTransfer() override;
+    int32_t WriteI2cData(uint8_t address, const uint8_t* bytes, int32_t count, int32_t speed) override;
+    int32_t ReadI2cData(int32_t address, uint8_t* bytes, int32_t count, int32_t speed) override;
 
 private:
     // Each group of functions is defined in its own source file and keeps its state here.

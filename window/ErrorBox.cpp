@@ -26,3 +26,8 @@ void showErrorBox(QWidget* parent, const QString& message)
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
 }
+
+QString unknownErrorMessage()
+{
+    return QStringLiteral("The operation stopped with an error that gives no message");
+}

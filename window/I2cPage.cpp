@@ -30,7 +30,7 @@ void TForm1::wireI2cPage()
 
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (ui->PageControl1->widget(index) == ui->TabSheet9)
-            TabSheet9Show();
+            runBehindErrorBox(this, [this] { TabSheet9Show(); });
     });
 }
 

@@ -4,8 +4,9 @@
 //   1. read the text of each input field of the row, in the order of the operation's arguments;
 //   2. call the wrapper operation with these texts and a fresh empty text for every output;
 //   3. write every output text into its result field, the empty text included.
-// The handler tests nothing and catches nothing: a ConversionError leaves before step 3, so
-// no field of the row changes (TForm1::onClick shows it).
+// The handler tests nothing and catches nothing: a ConversionError, or anything else the
+// operation throws, leaves before step 3, so no field of the row changes (TForm1::onClick shows
+// it in the error box).
 //
 //     clickRow(wrapper_, &DeviceWrapper::Set_VID_PID, inputs(ui->Edit_New_VID, ui->Edit_New_PID),
 //              outputs(ui->Edit_VIDPID_Result1, ui->Edit_VIDPID_Result2));

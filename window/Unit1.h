@@ -107,8 +107,8 @@ protected:
 #endif
 
 private:
-    // Connects a button's click to its handler behind the error box: a ConversionError that
-    // leaves the handler is shown there and goes no further.
+    // Connects a button's click to its handler behind the error box: whatever leaves the
+    // handler (a ConversionError, any other exception) is shown there and goes no further.
     void onClick(QPushButton* button, void (TForm1::*handler)());
 
     // One block of connections per page.

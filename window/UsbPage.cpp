@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "RowClick.h"
 #include "ui_Unit1.h"
+#include "wrapper/ChipFacts.h"
 #include "wrapper/DeviceWrapper.h"
 
 #include <QByteArray>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr std::size_t kVersionSize = 4;
+using mcp2221::kVersionSize;
 
 // Bytes as characters of the window's 8-bit character set: the system's code page on Windows,
 // Latin-1 elsewhere.
@@ -133,22 +134,26 @@ void TForm1::Button_Get_Current_RequirementClick()
 
 void TForm1::Button_Get_ManufClick()
 {
-    readStringRow<51>(wrapper_, &DeviceWrapper::Get_Manufacturer, ui->Edit_Manufacturer, ui->Edit_Manuf_Res);
+    readStringRow<mcp2221::kManufacturerSize>(wrapper_, &DeviceWrapper::Get_Manufacturer, ui->Edit_Manufacturer,
+                                              ui->Edit_Manuf_Res);
 }
 
 void TForm1::Button_Get_DescriptorClick()
 {
-    readStringRow<53>(wrapper_, &DeviceWrapper::Get_Descriptor, ui->Edit_Descriptor, ui->Edit_Desc_Res);
+    readStringRow<mcp2221::kDescriptorSize>(wrapper_, &DeviceWrapper::Get_Descriptor, ui->Edit_Descriptor,
+                                            ui->Edit_Desc_Res);
 }
 
 void TForm1::Button_Get_Ser_NumberClick()
 {
-    readStringRow<21>(wrapper_, &DeviceWrapper::Get_Ser_Number, ui->Edit_SerNumber, ui->Edit_SerRet);
+    readStringRow<mcp2221::kSerialNumberSize>(wrapper_, &DeviceWrapper::Get_Ser_Number, ui->Edit_SerNumber,
+                                              ui->Edit_SerRet);
 }
 
 void TForm1::Button_Get_Fac_Ser_NumberClick()
 {
-    readStringRow<17>(wrapper_, &DeviceWrapper::Get_Fac_Ser_Number, ui->Edit_Fac_SerNumber, ui->Edit_F_SerNoRet);
+    readStringRow<mcp2221::kFactorySerialNumberSize>(wrapper_, &DeviceWrapper::Get_Fac_Ser_Number,
+                                                     ui->Edit_Fac_SerNumber, ui->Edit_F_SerNoRet);
 }
 
 void TForm1::Button_Get_Ser_Num_En_EnableClick()

@@ -1,5 +1,6 @@
 #include "DeviceWrapper.h"
 
+#include "ChipFacts.h"
 #include "OperationFrame.h"
 
 #include <array>
@@ -14,11 +15,10 @@ namespace {
 // Response2 stays empty while Response1 still shows the number.
 const char* referenceStatus(int32_t result)
 {
-    static constexpr std::array<const char*, 4> kReferenceNames{"Vdd (default)", "1.024V", "2.048V", "4.096V"};
     if (result < 0)
         return "FAIL";
-    if (result < static_cast<int32_t>(kReferenceNames.size()))
-        return kReferenceNames[static_cast<size_t>(result)];
+    if (result < static_cast<int32_t>(mcp2221::kReferenceNames.size()))
+        return mcp2221::kReferenceNames[static_cast<size_t>(result)];
     return nullptr;
 }
 

@@ -13,7 +13,7 @@ void DeviceWrapper::Reset_Device(std::string& Response1, std::string& Response2)
     frame::runOut(library_, Response1, Response2, frame::signStatus, &BridgeLibrary::ResetDevice);
 }
 
-void DeviceWrapper::Get_ADC_Data(std::array<std::string, 3>& adcTexts, std::string& Response1, std::string& Response2)
+void DeviceWrapper::Get_ADC_Data(AdcTexts& adcTexts, std::string& Response1, std::string& Response2)
 {
     // The readings are shown only when the library reports success, never values left in
     // AdcValues by an earlier call.

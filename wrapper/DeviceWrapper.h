@@ -11,6 +11,7 @@
 // their rules name and leave the rest as passed in.
 
 #include "BridgeLibrary.h"
+#include "ChipFacts.h"
 
 #include <array>
 #include <cstdint>
@@ -37,7 +38,10 @@ private:
 };
 
 // One text per byte of an I2C transfer, byte 0 first.
-using I2cDataTexts = std::array<std::string, 1024>;
+using I2cDataTexts = std::array<std::string, mcp2221::kMaxI2cTransfer>;
+// One text per GP pin, GP0 first; one per ADC channel, ADC1 first.
+using PinTexts = std::array<std::string, mcp2221::kPinCount>;
+using AdcTexts = std::array<std::string, mcp2221::kAdcChannelCount>;
 
 class DeviceWrapper
 {
@@ -78,12 +82,10 @@ public:
                                   std::string& dutyCycleText);
     void Set_Clock_Pin_Config(const std::string& which, const std::string& clockDivider, const std::string& dutyCycle,
                               std::string& Response1, std::string& Response2);
-    void Get_GP_Pin_Config(const std::string& which, std::array<std::string, 4>& designations,
-                           std::array<std::string, 4>& directions, std::array<std::string, 4>& latches,
+    void Get_GP_Pin_Config(const std::string& which, PinTexts& designations, PinTexts& directions, PinTexts& latches,
                            std::string& Response1, std::string& Response2);
-    void Set_GP_Pin_Config(const std::string& which, const std::array<std::string, 4>& designations,
-                           const std::array<std::string, 4>& directions, const std::array<std::string, 4>& latches,
-                           std::string& Response1, std::string& Response2);
+    void Set_GP_Pin_Config(const std::string& which, const PinTexts& designations, const PinTexts& directions,
+                           const PinTexts& latches, std::string& Response1, std::string& Response2);
     void Get_GP_Pin_Dir(const std::string& which, const std::string& pinNumber, std::string& Response1,
                         std::string& Response2);
     void Set_GP_Pin_Dir(const std::string& which, const std::string& pinNumber, const std::string& direction,
@@ -112,7 +114,7 @@ public:
 
     // Device actions (DeviceActions.cpp)
     void Reset_Device(std::string& Response1, std::string& Response2);
-    void Get_ADC_Data(std::array<std::string, 3>& adcTexts, std::string& Response1, std::string& Response2);
+    void Get_ADC_Data(AdcTexts& adcTexts, std::string& Response1, std::string& Response2);
     void Clear_Int_Pin_State(std::string& Response1, std::string& Response2);
     void Read_GPIO_PinValue(const std::string& pinNumber, std::string& Response1, std::string& Response2);
     void Write_GPIO_PinValue(const std::string& pinNumber, const std::string& pinValue, std::string& Response1,
@@ -127,10 +129,10 @@ public:
 
     // Buffers handed to the library by the GP pin configuration and ADC operations, GP0 and
     // channel 1 first. Each operation fills them before use.
-    std::array<uint8_t, 4> GpDesignations{};
-    std::array<uint8_t, 4> GpDirections{};
-    std::array<uint8_t, 4> GpOutputValues{};
-    std::array<uint16_t, 3> AdcValues{};
+    std::array<uint8_t, mcp2221::kPinCount> GpDesignations{};
+    std::array<uint8_t, mcp2221::kPinCount> GpDirections{};
+    std::array<uint8_t, mcp2221::kPinCount> GpOutputValues{};
+    std::array<uint16_t, mcp2221::kAdcChannelCount> AdcValues{};
 
 private:
     BridgeLibrary& library_;

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int32_t kMaxTransfer = static_cast<int32_t>(std::tuple_size_v<I2cDataTexts>);
-using ByteBuffer = std::array<uint8_t, kMaxTransfer>;
+using mcp2221::kMaxI2cTransfer;
+using ByteBuffer = std::array<uint8_t, kMaxI2cTransfer>;
 
 struct Transfer
 {
@@ -34,7 +34,7 @@ std::optional<Transfer> acceptTransfer(const std::string& address, const std::st
     if (!values)
         return std::nullopt;
     const auto [addressValue, count, speedValue] = *values;
-    if (count < 0 || count > kMaxTransfer) {
+    if (count < 0 || count > kMaxI2cTransfer) {
         frame::writeRejection(Response1, Response2);
         return std::nullopt;
     }

@@ -1,10 +1,12 @@
 #include "DeviceWrapper.h"
 
+#include "ChipFacts.h"
 #include "OperationFrame.h"
 
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 // The pin functions: interrupt pin mode, clock output, GP pin configuration and single pin
 // directions. All run in out style; the getters of the clock output and of the configuration
@@ -12,41 +14,26 @@
 
 namespace {
 
-// The suffix each code carries; nullptr (or a code past the end) means no suffix.
-using SuffixColumn = std::span<const char* const>;
+using mcp2221::kPinCount;
 
-// Designation codes per pin: row = code, column = GP0 to GP3.
-constexpr std::size_t kPinCount = 4;
-constexpr std::array<std::array<const char*, kPinCount>, 5> kDesignationSuffixes{{
-    {"-GPIO", "-GPIO", "-GPIO", "-GPIO"},
-    {"-SSPND", "-CLK_OUT", "-USBCFG", "-LED_I2C"},
-    {"-LED_URX", "-ADC1", "-ADC2", "-ADC3"},
-    {nullptr, "-LED_UTX", "-DAC1", "-DAC2"},
-    {nullptr, "-IOC", nullptr, nullptr},
-}};
-constexpr std::array<const char*, 2> kDirectionSuffixes{"-Output", "-Input"};
-constexpr std::array<const char*, 2> kLatchSuffixes{"-Logic Low", "-Logic High"};
-constexpr uint8_t kGpioDesignation = 0;
-constexpr uint8_t kOutputDirection = 0;
+// The names of the direction and latch codes; a code past the end has none.
+constexpr std::array<std::string_view, 2> kDirectionNames{"Output", "Input"};
+constexpr std::array<std::string_view, 2> kLatchNames{"Logic Low", "Logic High"};
 
 constexpr std::array<const char*, 4> kDutyCycleTexts{"0%", "25%", "50%", "75%"};
 
-// Designation column of one pin, so that every code goes through the same lookup.
-std::array<const char*, kDesignationSuffixes.size()> designationColumn(std::size_t pin)
-{
-    std::array<const char*, kDesignationSuffixes.size()> column{};
-    for (std::size_t code = 0; code < column.size(); ++code)
-        column[code] = kDesignationSuffixes[code][pin];
-    return column;
-}
-
-// The code in decimal, followed by its suffix when it has one.
-std::string codeText(uint8_t code, SuffixColumn suffixes)
+// The code in decimal, followed by "-" and its name when it has one ("1-CLK_OUT", "0-Output").
+std::string codeText(uint8_t code, std::string_view name)
 {
     std::string text = std::to_string(code);
-    if (code < suffixes.size() && suffixes[code] != nullptr)
-        text += suffixes[code];
+    if (!name.empty())
+        (text += '-') += name;
     return text;
+}
+
+std::string codeText(uint8_t code, std::span<const std::string_view> names)
+{
+    return codeText(code, code < names.size() ? names[code] : std::string_view());
 }
 
 // 2 to the power r, exact: every value up to 2^63 as a whole number (the same digits as a
@@ -105,9 +92,8 @@ void DeviceWrapper::Set_Clock_Pin_Config(const std::string& which, const std::st
                   clockDivider, dutyCycle);
 }
 
-void DeviceWrapper::Get_GP_Pin_Config(const std::string& which, std::array<std::string, 4>& designations,
-                                      std::array<std::string, 4>& directions, std::array<std::string, 4>& latches,
-                                      std::string& Response1, std::string& Response2)
+void DeviceWrapper::Get_GP_Pin_Config(const std::string& which, PinTexts& designations, PinTexts& directions,
+                                      PinTexts& latches, std::string& Response1, std::string& Response2)
 {
     for (auto* texts : {&designations, &directions, &latches})
         for (std::string& text : *texts)
@@ -125,17 +111,16 @@ void DeviceWrapper::Get_GP_Pin_Config(const std::string& which, std::array<std::
 
     // A direction means something only on a GPIO pin, a latch only on a GPIO output.
     for (std::size_t pin = 0; pin < kPinCount; ++pin) {
-        const bool gpio = GpDesignations[pin] == kGpioDesignation;
-        designations[pin] = codeText(GpDesignations[pin], designationColumn(pin));
-        directions[pin] = gpio ? codeText(GpDirections[pin], kDirectionSuffixes) : "N/A";
+        const bool gpio = GpDesignations[pin] == mcp2221::kGpioDesignation;
+        designations[pin] = codeText(GpDesignations[pin], mcp2221::designationName(pin, GpDesignations[pin]));
+        directions[pin] = gpio ? codeText(GpDirections[pin], kDirectionNames) : "N/A";
         latches[pin] =
-            gpio && GpDirections[pin] == kOutputDirection ? codeText(GpOutputValues[pin], kLatchSuffixes) : "N/A";
+            gpio && GpDirections[pin] == mcp2221::kOutput ? codeText(GpOutputValues[pin], kLatchNames) : "N/A";
     }
 }
 
-void DeviceWrapper::Set_GP_Pin_Config(const std::string& which, const std::array<std::string, 4>& designations,
-                                      const std::array<std::string, 4>& directions,
-                                      const std::array<std::string, 4>& latches, std::string& Response1,
+void DeviceWrapper::Set_GP_Pin_Config(const std::string& which, const PinTexts& designations,
+                                      const PinTexts& directions, const PinTexts& latches, std::string& Response1,
                                       std::string& Response2)
 {
     // The texts are converted pin by pin (designation, direction, latch of GP0, then of GP1 ...),

@@ -139,22 +139,22 @@ TEST(AnalogSettingsState, SelectorsNameTheTwoSetsAndARestoreCopiesPowerUpIntoCur
     EXPECT_EQ(settings.select(2), nullptr);
     EXPECT_EQ(settings.select(-1), nullptr);
 
-    settings.powerUp = {analog::kReference2048mV, 9, analog::kReference4096mV};
-    settings.current = {analog::kReference1024mV, 30, analog::kReferenceVdd};
+    settings.powerUp = {mcp2221::kReference2048mV, 9, mcp2221::kReference4096mV};
+    settings.current = {mcp2221::kReference1024mV, 30, mcp2221::kReferenceVdd};
     settings.initialPinValue(analog::InitialPin::Sspnd) = 1;
     settings.restorePowerUp();
-    EXPECT_EQ(settings.current, (AnalogSettings::Set{analog::kReference2048mV, 9, analog::kReference4096mV}));
+    EXPECT_EQ(settings.current, (AnalogSettings::Set{mcp2221::kReference2048mV, 9, mcp2221::kReference4096mV}));
     EXPECT_EQ(settings.powerUp, settings.current);
     EXPECT_EQ(settings.initialPinValue(analog::InitialPin::Sspnd), 1);
 }
 
 TEST(AnalogSettingsState, ReferenceCodesGiveTheirFullScale)
 {
-    EXPECT_EQ(analog::referenceMillivolts(analog::kReferenceVdd, 3300), 3300);
-    EXPECT_EQ(analog::referenceMillivolts(analog::kReferenceVdd, 5000), 5000);
-    EXPECT_EQ(analog::referenceMillivolts(analog::kReference1024mV, 5000), 1024);
-    EXPECT_EQ(analog::referenceMillivolts(analog::kReference2048mV, 5000), 2048);
-    EXPECT_EQ(analog::referenceMillivolts(analog::kReference4096mV, 5000), 4096);
+    EXPECT_EQ(analog::referenceMillivolts(mcp2221::kReferenceVdd, 3300), 3300);
+    EXPECT_EQ(analog::referenceMillivolts(mcp2221::kReferenceVdd, 5000), 5000);
+    EXPECT_EQ(analog::referenceMillivolts(mcp2221::kReference1024mV, 5000), 1024);
+    EXPECT_EQ(analog::referenceMillivolts(mcp2221::kReference2048mV, 5000), 2048);
+    EXPECT_EQ(analog::referenceMillivolts(mcp2221::kReference4096mV, 5000), 4096);
     EXPECT_EQ(analog::referenceMillivolts(4, 5000), -1);
     EXPECT_EQ(analog::referenceMillivolts(-1, 5000), -1);
 }

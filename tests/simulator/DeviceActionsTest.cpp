@@ -78,10 +78,10 @@ TEST(SimulatedDevice, ResetRestoresThePowerUpPinAndAnalogSettings)
     SimulatedChip chip;
     // Power-up: GP3 is ADC3, 2.048 V reference. Current: everything else.
     ASSERT_EQ(setConfiguration(chip, 0, {0, 0, 0, 2}, {1, 1, 1, 1}, {0, 0, 0, 0}), 0);
-    ASSERT_EQ(chip.SetAdcVoltageReference(0, analog::kReference2048mV), 0);
+    ASSERT_EQ(chip.SetAdcVoltageReference(0, mcp2221::kReference2048mV), 0);
     ASSERT_EQ(setConfiguration(chip, 1, {0, 4, 0, 0}, {0, 1, 1, 0}, {1, 0, 0, 1}), 0);
     ASSERT_EQ(chip.SetInterruptPinMode(1, 3), 0);
-    ASSERT_EQ(chip.SetAdcVoltageReference(1, analog::kReference4096mV), 0);
+    ASSERT_EQ(chip.SetAdcVoltageReference(1, mcp2221::kReference4096mV), 0);
 
     EXPECT_EQ(chip.ResetDevice(), 0);
 
@@ -91,7 +91,7 @@ TEST(SimulatedDevice, ResetRestoresThePowerUpPinAndAnalogSettings)
     EXPECT_EQ(current.directions, (Bytes4{1, 1, 1, 1}));
     EXPECT_EQ(current.latches, (Bytes4{0, 0, 0, 0}));
     EXPECT_EQ(chip.GetInterruptPinMode(1), 0);
-    EXPECT_EQ(chip.GetAdcVoltageReference(), analog::kReference2048mV);
+    EXPECT_EQ(chip.GetAdcVoltageReference(), mcp2221::kReference2048mV);
     // The restored designation is in effect: GP3 is no GPIO now.
     EXPECT_EQ(chip.ReadGpioPinValue(3), simulated::kWrongPinFunction);
     // The power-up settings themselves are untouched.
@@ -134,7 +134,7 @@ TEST(SimulatedDevice, GpioPinsAnswerByTheirFunctionAndDirection)
     ASSERT_EQ(current.result, 0);
     EXPECT_EQ(current.latches, (Bytes4{1, 0, 0, 1}));
     // Turned into an output, it drives its own latch.
-    ASSERT_EQ(chip.SetGpPinDirection(1, 2, pins::kOutput), 0);
+    ASSERT_EQ(chip.SetGpPinDirection(1, 2, mcp2221::kOutput), 0);
     EXPECT_EQ(chip.ReadGpioPinValue(2), 0);
 }
 
@@ -173,7 +173,7 @@ TEST(SimulatedDevice, ReadingsFollowTheChipsClock)
     // GP0 a GPIO input, GP1 the interrupt pin (rising edges), GP2 ADC2, GP3 ADC3; 2.048 V.
     ASSERT_EQ(setConfiguration(chip, 1, {0, 4, 2, 2}, {1, 1, 1, 1}, {0, 0, 0, 0}), 0);
     ASSERT_EQ(chip.SetInterruptPinMode(1, device::kRisingEdge), 0);
-    ASSERT_EQ(chip.SetAdcVoltageReference(1, analog::kReference2048mV), 0);
+    ASSERT_EQ(chip.SetAdcVoltageReference(1, mcp2221::kReference2048mV), 0);
     EXPECT_EQ(chip.ClearInterruptPinState(), 0);
 
     for (const int64_t ms : {700, 2900, 3000, 7777, 20000}) {
@@ -198,7 +198,7 @@ TEST(DeviceSignals, AdcWaveformsStartApartAndStayWithinTheSupply)
     EXPECT_EQ(device::adcInputMillivolts(1, Elapsed{0}), device::kVddMillivolts / 2);
     EXPECT_EQ(device::adcInputMillivolts(2, Elapsed{0}), device::kVddMillivolts);
 
-    for (std::size_t channel = 0; channel < device::kAdcChannelCount; ++channel) {
+    for (std::size_t channel = 0; channel < mcp2221::kAdcChannelCount; ++channel) {
         const int64_t period = device::kAdcPeriodsMs[channel];
         int32_t lowest = device::kVddMillivolts, highest = 0,
                 previous = device::adcInputMillivolts(channel, Elapsed{0});
@@ -227,7 +227,7 @@ TEST(DeviceSignals, ReadingIsTheInputAsAFractionOfTheReference)
         int32_t input, reference;
         uint16_t reading;
     };
-    const int32_t vdd = analog::referenceMillivolts(analog::kReferenceVdd, device::kVddMillivolts);
+    const int32_t vdd = analog::referenceMillivolts(mcp2221::kReferenceVdd, device::kVddMillivolts);
     for (const Case& c : std::vector<Case>{
              {0, vdd, 0},
              {vdd / 2, vdd, 512},
@@ -244,7 +244,7 @@ TEST(DeviceSignals, ReadingIsTheInputAsAFractionOfTheReference)
 
 TEST(DeviceSignals, PinLevelsStartHighAndToggleEveryHalfPeriod)
 {
-    for (std::size_t pin = 0; pin < pins::kPinCount; ++pin) {
+    for (std::size_t pin = 0; pin < mcp2221::kPinCount; ++pin) {
         const int64_t half = device::kLevelHalfPeriodsMs[pin];
         EXPECT_EQ(device::externalLevel(pin, Elapsed{0}), 1) << pin;
         EXPECT_EQ(device::externalLevel(pin, Elapsed{half - 1}), 1) << pin;
@@ -290,7 +290,7 @@ TEST(DeviceSignals, InterruptStateIsSetByTheInterruptPinAndCleared)
     EXPECT_FALSE(state.interruptPending);
 
     // As the interrupt pin, a falling edge is not what it waits for; the rising one is.
-    current.designations[device::kInterruptPin] = device::kInterruptDesignation;
+    current.designations[device::kInterruptPin] = mcp2221::kInterruptDesignation;
     state.watchInterruptPin(current, Elapsed{5000});
     EXPECT_FALSE(state.interruptPending);
     state.watchInterruptPin(current, Elapsed{6000});

@@ -167,16 +167,19 @@ TEST(SimulatedChipPins, RefusedValuesChangeNothing)
     EXPECT_EQ(snapshot(chip, 1), kDefaults);
 }
 
-TEST(SimulatedChipPins, EveryPinTakesEachOfItsOwnDesignations)
+TEST(SimulatedChipPins, EveryPinTakesEachOfItsOwnDesignationsAndNoOther)
 {
     SimulatedChip chip;
-    const Bytes4 codeCount{3, 5, 4, 4}; // GP0: GPIO, SSPND, LED_URX; GP1 also has IOC ...
-    for (size_t pin = 0; pin < 4; ++pin) {
-        for (uint8_t code = 0; code < codeCount[pin]; ++code) {
+    for (size_t pin = 0; pin < mcp2221::kPinCount; ++pin) {
+        for (uint8_t code = 0; code <= mcp2221::kDesignationCodeCount; ++code) {
             Bytes4 designations{};
             designations[pin] = code;
-            ASSERT_EQ(setConfiguration(chip, 1, designations, {1, 1, 1, 1}, {0, 0, 0, 0}), 0)
-                << "GP" << pin << " code " << int{code};
+            const int32_t result = setConfiguration(chip, 1, designations, {1, 1, 1, 1}, {0, 0, 0, 0});
+            if (!mcp2221::hasDesignation(pin, code)) {
+                EXPECT_EQ(result, simulated::kInvalidArgument) << "GP" << pin << " code " << int{code};
+                continue;
+            }
+            ASSERT_EQ(result, 0) << "GP" << pin << " code " << int{code};
             EXPECT_EQ(configuration(chip, 1).designations, designations);
         }
     }

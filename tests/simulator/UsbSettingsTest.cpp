@@ -156,9 +156,11 @@ TEST(SimulatedChipUsb, StringsComeAsUsbDescriptorsAndStayInTheirBuffers)
         const char* text;
     };
     for (const Case& c :
-         {Case{"manufacturer", &SimulatedChip::GetUsbStringManufacturer, 51, "Microchip Technology Inc."},
-          Case{"descriptor", &SimulatedChip::GetUsbStringDescriptor, 53, "MCP2221 USB-I2C/UART Combo"},
-          Case{"serial number", &SimulatedChip::GetSerialNumber, 21, "0001234567"}}) {
+         {Case{"manufacturer", &SimulatedChip::GetUsbStringManufacturer, mcp2221::kManufacturerSize,
+               "Microchip Technology Inc."},
+          Case{"descriptor", &SimulatedChip::GetUsbStringDescriptor, mcp2221::kDescriptorSize,
+               "MCP2221 USB-I2C/UART Combo"},
+          Case{"serial number", &SimulatedChip::GetSerialNumber, mcp2221::kSerialNumberSize, "0001234567"}}) {
         bool overran = true;
         const auto bytes = readGuarded([&](uint8_t* b) { return (chip.*c.read)(b); }, c.size, overran);
         EXPECT_FALSE(overran) << c.name;
@@ -166,7 +168,8 @@ TEST(SimulatedChipUsb, StringsComeAsUsbDescriptorsAndStayInTheirBuffers)
     }
 
     bool overran = true;
-    const auto bytes = readGuarded([&](uint8_t* b) { return chip.GetFactorySerialNumber(b); }, 17, overran);
+    const auto bytes = readGuarded([&](uint8_t* b) { return chip.GetFactorySerialNumber(b); },
+                                   mcp2221::kFactorySerialNumberSize, overran);
     EXPECT_FALSE(overran);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), "FS-2221-00012345");
 }
@@ -175,11 +178,11 @@ TEST(SimulatedChipUsb, VersionsAreFourBytes)
 {
     SimulatedChip chip;
     bool overran = true;
-    auto bytes = readGuarded([&](uint8_t* b) { return chip.GetFirmwareVersion(b); }, 4, overran);
+    auto bytes = readGuarded([&](uint8_t* b) { return chip.GetFirmwareVersion(b); }, mcp2221::kVersionSize, overran);
     EXPECT_FALSE(overran);
     EXPECT_EQ((std::array<uint8_t, 4>{bytes[0], bytes[1], bytes[2], bytes[3]}),
               (std::array<uint8_t, 4>{'1', '.', '2', 0}));
-    bytes = readGuarded([&](uint8_t* b) { return chip.GetHardwareVersion(b); }, 4, overran);
+    bytes = readGuarded([&](uint8_t* b) { return chip.GetHardwareVersion(b); }, mcp2221::kVersionSize, overran);
     EXPECT_FALSE(overran);
     EXPECT_EQ((std::array<uint8_t, 4>{bytes[0], bytes[1], bytes[2], bytes[3]}),
               (std::array<uint8_t, 4>{'A', '.', '6', 0}));
