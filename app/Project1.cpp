@@ -13,6 +13,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The program module's name, whatever its file is called: the error box shows it as its title.
+    QApplication::setApplicationName(QStringLiteral("Project1"));
     QApplication application(argc, argv);
 
     std::unique_ptr<BridgeLibrary> library;

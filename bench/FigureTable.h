@@ -10,7 +10,8 @@
 //                                       FigureTable::TimeUnder, 10000}});
 //   }
 //
-// runFigures runs the benchmarks that the command line selects and prints the table; its
+// runFigures runs the benchmarks that the command line selects and prints the table, then one
+// line "missed target: <label>" per figure that missed its target (bench/run.sh reads them); its
 // result is the program's exit status, 1 when a target was missed.
 
 #include <benchmark/benchmark.h>
@@ -46,8 +47,10 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred) {
+                errors_[run.run_name.function_name] = true;
                 continue;
+            }
             const std::string& name = run.run_name.function_name;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (median || (run.run_type == Run::RT_Iteration && medians_.count(name) == 0))
@@ -57,25 +60,29 @@ public:
         }
     }
 
-    // The table; true when every target was met.
+    // The table and the missed targets; true when every figure measured met its target.
     bool print() const
     {
-        bool allMet = true;
+        std::vector<std::string> missed;
         std::printf("\n%-44s %11s  %-34s %11s %11s  %-10s %s\n", "figure", "time", "baseline", "time", "overhead",
                     "target", "");
         for (const Figure& figure : figures_) {
             const auto measured = nanoseconds_.find(figure.measured);
             const auto baseline = nanoseconds_.find(figure.baseline);
+            if (errors_.count(figure.measured) != 0 || errors_.count(figure.baseline) != 0) {
+                std::printf("%-44s not measured: the benchmark reported an error\n", figure.label.c_str());
+                missed.push_back(figure.label);
+                continue;
+            }
             if (measured == nanoseconds_.end() || baseline == nanoseconds_.end()) {
-                std::printf("%-44s not measured (filtered out, or the benchmark reported an error)\n",
-                            figure.label.c_str());
-                allMet = false;
+                std::printf("%-44s not measured (filtered out)\n", figure.label.c_str());
                 continue;
             }
             const double overhead = measured->second - baseline->second;
             const double judged = figure.target == OverheadUnder ? overhead : measured->second;
             const bool met = figure.target == NoTarget || judged < figure.limitNanoseconds;
-            allMet = allMet && met;
+            if (!met)
+                missed.push_back(figure.label);
             std::string target = figure.target == NoTarget ? "-" : figure.target == TimeUnder ? "< " : "+";
             if (figure.target != NoTarget)
                 target += duration(figure.limitNanoseconds);
@@ -86,7 +93,9 @@ public:
                         : met                     ? "met"
                                                   : "MISSED");
         }
-        return allMet;
+        for (const std::string& label : missed)
+            std::printf("missed target: %s\n", label.c_str());
+        return missed.empty();
     }
 
     static std::string duration(double nanoseconds)
@@ -121,6 +130,7 @@ private:
     std::vector<Figure> figures_;
     std::map<std::string, double> nanoseconds_;
     std::map<std::string, bool> medians_;
+    std::map<std::string, bool> errors_;
 };
 
 inline int runFigures(int argc, char** argv, std::vector<FigureTable::Figure> figures)

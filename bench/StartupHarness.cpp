@@ -95,6 +95,8 @@ int main(int argc, char* argv[])
             met = time <= 1.25 * bareTime && double(peak) <= 1.25 * double(barePeak);
     }
     std::printf("target: Form1 at most 1.25 x the bare program in both: %s\n", met ? "met" : "MISSED");
+    if (!met)
+        std::printf("missed target: start-up to the first painted frame\n"); // read by bench/run.sh
     if (ownRuntime)
         rmdir(runtime);
     return met ? 0 : 1;

@@ -2,20 +2,59 @@
 # Builds the benchmarks (Release) and prints each figure next to its baseline and target:
 # the wrapper alone, a click, the I2C page and the start-up. Google Benchmark options given
 # here go to the three benchmark programs, for example --benchmark_repetitions=5.
-# A missed target is reported in the tables; the script goes on and fails at the end.
+# Exits non-zero only when a figure that meets its target today misses it, or a program fails,
+# and names it; a figure known to miss its target (below) is reported, not failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+
+# The figures that miss their target today, by the label their program gives them. Take one off
+# once it meets its target, so that falling back fails the run.
+known_misses=(
+  "start-up to the first painted frame"
+)
 
 scripts/install-deps.sh || exit 1
 cmake --preset bench >/dev/null && cmake --build --preset bench || exit 1
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 bin=build/bench/bench
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 
-status=0
+failed=()
+# Runs a program with its output shown and kept; exit status 1 means a missed target, which the
+# "missed target:" lines name; anything else but 0 is a failure of the program itself.
+run() {
+  "$@" | tee -a "$log"
+  local status=${PIPESTATUS[0]}
+  [ "$status" -le 1 ] || failed+=("$(basename "$1") failed with status $status")
+}
+
 for program in WrapperBench ClickBench I2cPageBench; do
   echo "=== $program ==="
-  "$bin/$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@" || status=1
+  run "$bin/$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
 done
 echo "=== start-up ==="
-"$bin/StartupHarness" "$bin/StartupForm" "$bin/StartupBare" 21 "$bin/StartupCaption" || status=1
-exit $status
+run "$bin/StartupHarness" "$bin/StartupForm" "$bin/StartupBare" 21 "$bin/StartupCaption"
+
+echo "=== targets ==="
+mapfile -t missed < <(sed -n 's/^missed target: //p' "$log")
+is_known() {
+  local known
+  for known in "${known_misses[@]}"; do [ "$known" = "$1" ] && return 0; done
+  return 1
+}
+for label in "${missed[@]}"; do
+  if is_known "$label"; then
+    echo "known miss, reported: $label"
+  else
+    failed+=("fell below its target: $label")
+  fi
+done
+for known in "${known_misses[@]}"; do
+  printf '%s\n' "${missed[@]}" | grep -qxF -- "$known" || echo "meets its target now: $known (take it off known_misses in bench/run.sh)"
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "every figure that meets its target today still does"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root and starts its Project1 there on
-# the offscreen platform for a moment: the package holds a program that starts, with its
-# desktop entry and icon, and asks only for packages Debian has.
+# Builds the Debian package, unpacks it into a scratch root and starts its mcp2221-tester there
+# on the offscreen platform for a moment: the package holds a program that starts, with its
+# desktop entry (which starts that command) and icon, and asks only for packages Debian has.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,10 +16,13 @@ echo "package: $package"
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root"
-for file in usr/bin/Project1 usr/share/applications/mcp2221-tester.desktop \
+for file in usr/bin/mcp2221-tester usr/share/applications/mcp2221-tester.desktop \
             usr/share/icons/hicolor/scalable/apps/mcp2221-tester.svg; do
   [ -f "$root/$file" ] || { echo "missing from the package: $file" >&2; exit 1; }
 done
+
+exec_line=$(grep '^Exec=' "$root/usr/share/applications/mcp2221-tester.desktop")
+[ "$exec_line" = "Exec=mcp2221-tester" ] || { echo "the desktop entry starts '${exec_line#Exec=}'" >&2; exit 1; }
 
 depends=$(dpkg-deb -f "$package" Depends)
 echo "depends: $depends"
@@ -29,9 +32,9 @@ done
 
 # Still running after two seconds means it started and sits in its event loop.
 status=0
-QT_QPA_PLATFORM=offscreen timeout 2 "$root/usr/bin/Project1" || status=$?
+QT_QPA_PLATFORM=offscreen timeout 2 "$root/usr/bin/mcp2221-tester" || status=$?
 if [ "$status" -ne 124 ]; then
-  echo "Project1 from the package ended with status $status instead of running" >&2
+  echo "mcp2221-tester from the package ended with status $status instead of running" >&2
   exit 1
 fi
 echo "package installs and starts: ok"

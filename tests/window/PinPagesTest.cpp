@@ -297,17 +297,10 @@ private slots:
         const QStringList fields = setConfigurationFields();
         for (int i = 0; i < fields.size(); ++i)
             f.type(fields[i], typed[i]);
-        std::vector<int> sent;
-        f.library.SetGpPinConfigurationHook = [&](uint8_t which, const uint8_t* des, const uint8_t* dir,
-                                                  const uint8_t* val) {
-            sent.push_back(which);
-            for (int pin = 0; pin < 4; ++pin)
-                sent.insert(sent.end(), {des[pin], dir[pin], val[pin]});
-            return 0;
-        };
         f.click("Button_Set_GP_Pin_Configuration");
-        // which, then designation, direction and latch of GP0 to GP3
-        QCOMPARE(sent, (std::vector<int>{1, 0, 0, 1, 1, 1, 0, 2, 1, 0, 3, 0, 0}));
+        // which, then the designations, directions and latches of GP0 to GP3
+        QCOMPARE(f.library.calls,
+                 std::vector<std::string>{"SetGpPinConfiguration(1,*,*,*)[0 1 2 3][0 1 1 0][1 0 0 0]"});
         QCOMPARE(f.text("Edit_GP_SCon_Res1"), QString("0"));
         QCOMPARE(f.text("Edit_GP_SCon_Res2"), QString("OK"));
 

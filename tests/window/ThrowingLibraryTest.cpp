@@ -12,32 +12,29 @@
 
 namespace {
 
-// Makes the library call behind `button` throw, through that function's hook.
-using Arm = std::function<void(FakeBridgeLibrary&, std::function<void()>)>;
-
+// The button and the library function its press calls, which is made to throw.
 struct ThrowingCall
 {
     const char* button;
-    Arm arm;
+    const char* function;
 };
 
 const ThrowingCall kCalls[] = {
-    {"Button_DLLStart", [](FakeBridgeLibrary& l, std::function<void()> t) { l.DllInitHook = [t] { return t(), 0; }; }},
-    {"Button_Get_Manuf",
-     [](FakeBridgeLibrary& l, std::function<void()> t) {
-         l.GetUsbStringManufacturerHook = [t](uint8_t*) { return t(), 0; };
-     }},
-    {"Button_Get_GP_Pin_Configuration",
-     [](FakeBridgeLibrary& l, std::function<void()> t) {
-         l.GetGpPinConfigurationHook = [t](int32_t, uint8_t*, uint8_t*, uint8_t*) { return t(), 0; };
-     }},
-    {"Button_Get_ADC_Data",
-     [](FakeBridgeLibrary& l, std::function<void()> t) { l.GetAdcDataHook = [t](uint16_t*) { return t(), 0; }; }},
-    {"Button_Write_I2C_Data",
-     [](FakeBridgeLibrary& l, std::function<void()> t) {
-         l.WriteI2cDataHook = [t](uint8_t, const uint8_t*, int32_t, int32_t) { return t(), 0; };
-     }},
+    {"Button_DLLStart", "DllInit("},
+    {"Button_Get_Manuf", "GetUsbStringManufacturer("},
+    {"Button_Get_GP_Pin_Configuration", "GetGpPinConfiguration("},
+    {"Button_Get_ADC_Data", "GetAdcData("},
+    {"Button_Write_I2C_Data", "WriteI2cData("},
 };
+
+// Makes the library call `c.function` run `thrower` before it answers.
+void arm(RecordingLibrary& library, const ThrowingCall& c, std::function<void()> thrower)
+{
+    library.onCall = [function = std::string(c.function), thrower](const std::string& line) {
+        if (line.rfind(function, 0) == 0)
+            thrower();
+    };
+}
 
 struct ThrowKind
 {
@@ -77,7 +74,7 @@ private slots:
         for (const char* name : {"Edit_Wi2c_Addr", "Edit_Transm_Length", "Edit_Tr_Bus_Speed"})
             f.type(name, "1");
         f.control<StringGrid>("StringGrid_Sen_i2c_Data")->setCellText(1, 1, "1");
-        c.arm(f.library, kKinds[kind].thrower);
+        arm(f.library, c, kKinds[kind].thrower);
         const auto before = allFieldTexts(f.form);
 
         const ErrorBoxSeen seen = closingErrorBox([&] { f.click(c.button); });
@@ -90,7 +87,7 @@ private slots:
         QCOMPARE(fieldLines(allFieldTexts(f.form)), fieldLines(before));
 
         // The window goes on: the same button, with a library that answers, writes its row.
-        c.arm(f.library, [] {});
+        arm(f.library, c, [] {});
         const ErrorBoxSeen again = closingErrorBox([&] { f.click(c.button); });
         QVERIFY(!again.shown);
         QVERIFY(fieldLines(allFieldTexts(f.form)) != fieldLines(before));

@@ -23,7 +23,7 @@ std::function<int32_t(uint8_t*)> writes(std::vector<uint8_t> bytes, int32_t resu
     };
 }
 
-using BufferHook = std::function<int32_t(uint8_t*)> FakeBridgeLibrary::*;
+using BufferHook = std::function<int32_t(uint8_t*)> RecordingLibrary::*;
 
 } // namespace
 
@@ -191,10 +191,10 @@ private slots:
         QTest::addColumn<QByteArray>("field");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown");
-        const BufferHook manufacturer = &FakeBridgeLibrary::GetUsbStringManufacturerHook;
-        const BufferHook descriptor = &FakeBridgeLibrary::GetUsbStringDescriptorHook;
-        const BufferHook serial = &FakeBridgeLibrary::GetSerialNumberHook;
-        const BufferHook factorySerial = &FakeBridgeLibrary::GetFactorySerialNumberHook;
+        const BufferHook manufacturer = &RecordingLibrary::GetUsbStringManufacturerHook;
+        const BufferHook descriptor = &RecordingLibrary::GetUsbStringDescriptorHook;
+        const BufferHook serial = &RecordingLibrary::GetSerialNumberHook;
+        const BufferHook factorySerial = &RecordingLibrary::GetFactorySerialNumberHook;
         const auto letters = [](int count) {
             QByteArray bytes;
             for (int i = 0; i < count; ++i)
@@ -237,6 +237,19 @@ private slots:
         f.library.*hook = writes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
         f.click(button.constData());
         QTEST(f.text(field.constData()), "shown");
+    }
+
+    void stringDisplayTakesTheBytesOneByOne()
+    {
+        FormFixture f;
+        f.library.GetUsbStringManufacturerHook = writes({'A', 0, 'B', 0, 'C', 0}, -1);
+        QStringList shown;
+        QObject::connect(f.field("Edit_Manufacturer"), &QLineEdit::textChanged,
+                         [&](const QString& text) { shown << text; });
+        const FieldChangeOrder changes(f.form);
+        f.click("Button_Get_Manuf");
+        QCOMPARE(shown, (QStringList{"", "A", "AB", "ABC"}));
+        QCOMPARE(changes.order(), (QStringList{"Edit_Manufacturer", "Edit_Manuf_Res"}));
     }
 
     void stringBuffersStartZeroFilled()

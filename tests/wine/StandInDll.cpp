@@ -1,6 +1,6 @@
 // A stand-in for the vendor's MCP2221DLL-UM_x86.dll, for the Windows tests only and never
 // shipped: the 53 functions, exported with the calling convention VendorLibrary expects, each
-// noted by a RecordingLibrary and handed on to a simulated chip.
+// noted by the tests' RecordingLibrary and handed on to a simulated chip.
 //
 // Built several ways (tests/wine/CMakeLists.txt):
 // - plain: every function exported by its plain name, with the calling convention that
@@ -14,8 +14,9 @@
 // Two exports of its own let the test program see inside: StandInTakeLog gives the calls noted
 // since the last take, StandInAnswerWith makes every function answer a fixed result.
 
-#include "RecordingLibrary.h"
 #include "StandInClock.h"
+#include "support/RecordingLibrary.h"
+#include "wrapper/BridgeFunctions.h"
 #include "simulator/SimulatedChip.h"
 
 #include <windows.h>
@@ -30,7 +31,12 @@
 namespace {
 
 SimulatedChip chip(standInClock());
-RecordingLibrary recorder(chip);
+// Buffers by their addresses: the test program notes its calls the same way and compares.
+RecordingLibrary recorder = [] {
+    RecordingLibrary library(chip);
+    library.buffersByAddress = true;
+    return library;
+}();
 
 } // namespace
 
@@ -80,7 +86,7 @@ extern "C" __declspec(dllexport) const char* StandInTakeLog()
 // enabled != 0: every function answers `value` and leaves the chip alone; 0: back to the chip.
 extern "C" __declspec(dllexport) void StandInAnswerWith(int32_t enabled, int32_t value)
 {
-    recorder.answerWith(enabled ? std::optional<int32_t>(value) : std::nullopt);
+    recorder.answer = enabled ? std::optional<int32_t>(value) : std::nullopt;
 }
 
 #ifdef STAND_IN_NEEDS_MISSING

@@ -10,8 +10,9 @@
 // this program in folders of their own under placements\, each run as a child
 // ("WineTests.exe --load") that loads the DLL, or fails to, and prints one line saying which.
 
-#include "RecordingLibrary.h"
 #include "StandInClock.h"
+#include "support/RecordingLibrary.h"
+#include "wrapper/BridgeFunctions.h"
 #include "simulator/SimulatedChip.h"
 #include "vendor/VendorLibrary.h"
 #include "vendor/WindowsText.h"
@@ -415,6 +416,7 @@ TEST_F(StandIn, WrapperOperationsGiveTheTextsTheyGiveOnTheChip)
 TEST_F(StandIn, EveryFunctionCrossesTheDllUnchanged)
 {
     RecordingLibrary reference(*sameChip);
+    reference.buffersByAddress = true;
     auto buffers = std::make_unique<Buffers>();
     for (size_t k = 0; k < buffers->given1.size(); ++k) {
         buffers->given1[k] = static_cast<uint8_t>(k); // the EEPROM's pointer 0, then 0 to 255, then 0 ...

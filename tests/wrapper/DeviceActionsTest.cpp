@@ -57,13 +57,17 @@ TEST_F(DeviceActionsTest, FailedAdcReadAfterAGoodOneShowsNoReadings)
     wrapper.Get_ADC_Data(adcTexts, Response1, Response2);
     ASSERT_EQ(adcTexts[0], "10");
 
-    // The failing call leaves the earlier values in the buffer; they must not reappear.
-    EXPECT_CALL(library, GetAdcData(_)).WillOnce(Return(-3));
-    wrapper.Get_ADC_Data(adcTexts, Response1, Response2);
-    EXPECT_EQ(adcTexts, (std::array<std::string, 3>{"", "", ""}));
-    EXPECT_EQ(Response1, "-3");
-    EXPECT_EQ(Response2, "FAIL");
-    EXPECT_EQ(wrapper.AdcValues[0], 10); // the buffer is not cleared, only not shown
+    // A failing call leaves the earlier values in the buffer; they must not reappear. -1: every
+    // negative result is a failure.
+    for (const int32_t result : {-1, -3}) {
+        SCOPED_TRACE(result);
+        EXPECT_CALL(library, GetAdcData(_)).WillOnce(Return(result));
+        wrapper.Get_ADC_Data(adcTexts, Response1, Response2);
+        EXPECT_EQ(adcTexts, (std::array<std::string, 3>{"", "", ""}));
+        EXPECT_EQ(Response1, std::to_string(result));
+        EXPECT_EQ(Response2, "FAIL");
+        EXPECT_EQ(wrapper.AdcValues[0], 10); // the buffer is not cleared, only not shown
+    }
 }
 
 struct ActionCase

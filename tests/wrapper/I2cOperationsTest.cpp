@@ -201,12 +201,15 @@ TEST_F(I2cOperationsTest, ReadPassesTheWholeAddress)
 
 TEST_F(I2cOperationsTest, FailedReadGivesNoDataTextsAtAll)
 {
-    fillData("stale");
-    EXPECT_CALL(library, ReadI2cData(1, _, 4, 1)).WillOnce(fillingRead(-5)); // bytes were filled nonetheless
-    wrapper.Read_I2C_Data("1", "4", "1", *data, Response1, Response2);
-    EXPECT_EQ(Response1, "-5");
-    EXPECT_EQ(Response2, "FAIL");
-    expectAllDataEmpty();
+    for (const int32_t result : {-1, -5}) { // -1: every negative result is a failure
+        SCOPED_TRACE(result);
+        fillData("stale");
+        EXPECT_CALL(library, ReadI2cData(1, _, 4, 1)).WillOnce(fillingRead(result)); // bytes were filled nonetheless
+        wrapper.Read_I2C_Data("1", "4", "1", *data, Response1, Response2);
+        EXPECT_EQ(Response1, std::to_string(result));
+        EXPECT_EQ(Response2, "FAIL");
+        expectAllDataEmpty();
+    }
 }
 
 TEST_F(I2cOperationsTest, ReadOfZeroBytesCallsTheLibrary)

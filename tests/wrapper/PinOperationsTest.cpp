@@ -245,11 +245,14 @@ TEST_F(PinOperationsTest, EachPinIsDecodedFromItsOwnBytes)
 
 TEST_F(PinOperationsTest, FailedReadLeavesThePinTextsEmpty)
 {
-    const Decoded decoded = readConfiguration({0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, -3);
-    EXPECT_EQ(Response1 + " " + Response2, "-3 FAIL");
-    EXPECT_EQ(decoded.designations, Texts4{});
-    EXPECT_EQ(decoded.directions, Texts4{});
-    EXPECT_EQ(decoded.latches, Texts4{});
+    for (const int32_t result : {-1, -3}) { // -1: every negative result is a failure
+        SCOPED_TRACE(result);
+        const Decoded decoded = readConfiguration({0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, result);
+        EXPECT_EQ(Response1 + " " + Response2, std::to_string(result) + " FAIL");
+        EXPECT_EQ(decoded.designations, Texts4{});
+        EXPECT_EQ(decoded.directions, Texts4{});
+        EXPECT_EQ(decoded.latches, Texts4{});
+    }
 }
 
 TEST_F(PinOperationsTest, ReadingPassesTheFullSelector)

@@ -1,7 +1,7 @@
 // The sixteen USB settings operations: their status words, the identifier texts, the
 // four-character hexadecimal VID/PID texts and the 0/1 setters.
 
-#include "support/FakeBridgeLibrary.h"
+#include "support/RecordingLibrary.h"
 #include "support/WrapperTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ class UsbStatusWordTest : public testing::TestWithParam<StatusCase>
 TEST_P(UsbStatusWordTest, WritesWhatTheRulesName)
 {
     const StatusCase& c = GetParam();
-    FakeBridgeLibrary library;
+    RecordingLibrary library;
     library.results[c.function] = c.result;
     DeviceWrapper wrapper(library);
     std::string Response1 = "stale 1";
