@@ -25,7 +25,7 @@
 #include <string>
 
 #ifndef BRIDGE_DLL_CALL
-#error "BRIDGE_DLL_CALL must name the calling convention VendorLibrary is built with"
+#error "BRIDGE_DLL_CALL must name the calling convention of the exports (__stdcall or __cdecl)"
 #endif
 
 namespace {
