@@ -26,6 +26,8 @@ struct ShownPage
     explicit ShownPage(const char* page)
     {
         form.show();
+        // At the form's full size, whatever the screen, so that every figure paints all of it.
+        form.resize(form.findChild<QWidget*>(QStringLiteral("ClientArea"))->size());
         auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
         pages->setCurrentWidget(form.findChild<QWidget*>(QString::fromLatin1(page)));
         QApplication::processEvents();

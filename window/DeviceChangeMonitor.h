@@ -1,16 +1,31 @@
 #pragma once
 
-// Linux's stand-in for the device-change window message: a udev monitor whose events arrive
-// on the event loop. A device added or removed gives code 7 (a change of the system's device
-// list); any other device event gives kOtherDeviceEvent.
+// Linux's stand-in for the device-change window message: device events that arrive on the
+// event loop. A device added or removed gives code 7 (a change of the system's device list);
+// any other device event gives kOtherDeviceEvent.
+//
+// The monitor reads at most kBatchSize events at a time and then gives the event loop back,
+// which calls it again while more events wait: a burst of any size leaves the window answering
+// between batches, and no event is left out.
 
 #include <QObject>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 class QSocketNotifier;
-struct udev;
-struct udev_monitor;
+
+// Where device events come from: a descriptor that is readable while events wait, and the
+// reading of one event.
+class DeviceEventSource
+{
+public:
+    virtual ~DeviceEventSource() = default;
+    virtual int descriptor() const = 0;
+    // The code of the next waiting event, or nothing when none waits; never blocks.
+    virtual std::optional<uintptr_t> nextEvent() = 0;
+};
 
 class DeviceChangeMonitor : public QObject
 {
@@ -19,20 +34,24 @@ class DeviceChangeMonitor : public QObject
 public:
     static constexpr uintptr_t kDevicesChanged = 7;
     static constexpr uintptr_t kOtherDeviceEvent = 0x8006;
+    static constexpr int kBatchSize = 64;
 
-    explicit DeviceChangeMonitor(QObject* parent = nullptr);
+    explicit DeviceChangeMonitor(std::unique_ptr<DeviceEventSource> source, QObject* parent = nullptr);
     ~DeviceChangeMonitor() override;
 
-    // False where the system offers no device events (no udev, a sandbox); nothing is then sent.
-    bool isWatching() const { return notifier_ != nullptr; }
+    // A monitor of udev's device events; nullptr where the system offers none (no udev, a
+    // sandbox).
+    static DeviceChangeMonitor* watchingUdev(QObject* parent);
+
+    // The code of a udev event with this action ("add", "remove", "change", ...; may be null).
+    static uintptr_t eventCode(const char* action);
 
 signals:
     void deviceChanged(uintptr_t eventCode);
 
 private:
-    void readEvents();
+    void readBatch();
 
-    udev* udev_ = nullptr;
-    udev_monitor* monitor_ = nullptr;
-    QSocketNotifier* notifier_ = nullptr;
+    std::unique_ptr<DeviceEventSource> source_;
+    QSocketNotifier* notifier_;
 };

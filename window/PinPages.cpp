@@ -59,8 +59,10 @@ void TForm1::Button_Get_GP_Pin_ConfigurationClick()
     const std::array designations{ui->Edit_PinDes1, ui->Edit_PinDes2, ui->Edit_PinDes3, ui->Edit_PinDes4};
     const std::array directions{ui->Edit_PinDir1, ui->Edit_PinDir2, ui->Edit_PinDir3, ui->Edit_PinDir4};
     const std::array latches{ui->Edit_PinVal1, ui->Edit_PinVal2, ui->Edit_PinVal3, ui->Edit_PinVal4};
+    // The two responses are shown before the twelve pin texts, which the operation gives first.
     clickRow(wrapper_, &DeviceWrapper::Get_GP_Pin_Config, inputs(ui->Edit_GPIO_WTG),
-             outputs(designations, directions, latches, ui->Edit_GP_Con_Res1, ui->Edit_GP_Con_Res2));
+             outputs(designations, directions, latches, ui->Edit_GP_Con_Res1, ui->Edit_GP_Con_Res2),
+             writeOrder<3, 4, 0, 1, 2>);
 }
 
 void TForm1::Button_Get_GP_Pin_DirClick()

@@ -12,6 +12,12 @@
 //              outputs(ui->Edit_VIDPID_Result1, ui->Edit_VIDPID_Result2));
 //
 // A field group (std::array<QLineEdit*, N>) stands for an operation's std::array<std::string, N>.
+//
+// The outputs are written in the order of the operation's output parameters, unless the row
+// names another order, as positions in `outputs(...)`: here Response2 before Response1,
+//
+//     clickRow(wrapper_, &DeviceWrapper::DLLStart, inputs(),
+//              outputs(ui->EditDLLStartStatus, ui->EditDLLStartNum), writeOrder<1, 0>);
 
 #include <QLineEdit>
 #include <QString>
@@ -68,7 +74,19 @@ void writeText(const std::array<QLineEdit*, N>& fields, const std::array<std::st
         writeText(fields[i], texts[i]);
 }
 
+// The order in which a row writes its outputs, as positions in `outputs(...)`.
+template <std::size_t... Positions> struct WriteOrder
+{
+};
+
+template <std::size_t... Positions> WriteOrder<Positions...> parameterOrder(std::index_sequence<Positions...>)
+{
+    return {};
+}
+
 } // namespace rowclick
+
+template <std::size_t... Positions> inline constexpr rowclick::WriteOrder<Positions...> writeOrder{};
 
 template <class... Fields> rowclick::Inputs<Fields...> inputs(Fields... fields)
 {
@@ -79,11 +97,12 @@ template <class... Fields> rowclick::Outputs<Fields...> outputs(Fields... fields
     return {{fields...}};
 }
 
-template <class Wrapper, class Operation, class... InFields, class... OutFields>
+template <class Wrapper, class Operation, class... InFields, class... OutFields, std::size_t... Order>
 void clickRow(Wrapper& wrapper, Operation operation, const rowclick::Inputs<InFields...>& in,
-              const rowclick::Outputs<OutFields...>& out)
+              const rowclick::Outputs<OutFields...>& out, rowclick::WriteOrder<Order...>)
 {
     using namespace rowclick;
+    static_assert(sizeof...(Order) == sizeof...(OutFields), "the write order gives a place to every output");
     const auto arguments = std::apply([](const auto&... f) { return std::tuple{readText(f)...}; }, in.fields);
     auto results = std::apply([](const auto&... f) { return std::tuple{emptyText(f)...}; }, out.fields);
     std::apply(
@@ -91,9 +110,12 @@ void clickRow(Wrapper& wrapper, Operation operation, const rowclick::Inputs<InFi
             std::apply([&](auto&... result) { std::invoke(operation, wrapper, argument..., result...); }, results);
         },
         arguments);
-    [&]<std::size_t... I>(std::index_sequence<I...>)
-    {
-        (writeText(std::get<I>(out.fields), std::get<I>(results)), ...);
-    }
-    (std::index_sequence_for<OutFields...>{});
+    (writeText(std::get<Order>(out.fields), std::get<Order>(results)), ...);
+}
+
+template <class Wrapper, class Operation, class... InFields, class... OutFields>
+void clickRow(Wrapper& wrapper, Operation operation, const rowclick::Inputs<InFields...>& in,
+              const rowclick::Outputs<OutFields...>& out)
+{
+    clickRow(wrapper, operation, in, out, rowclick::parameterOrder(std::index_sequence_for<OutFields...>{}));
 }

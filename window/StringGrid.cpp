@@ -1,8 +1,17 @@
 #include "StringGrid.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <limits>
+#include <map>
 
 namespace {
 
@@ -45,10 +54,46 @@ public:
     QSize sizeHint() const override { return {kFixedColumnWidth, StringGrid::kRowHeight}; }
 };
 
+bool isPageKey(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+           (event->modifiers() & Qt::ControlModifier);
+}
+
+// Cell editors that take a text of any length. Ctrl+Tab and Ctrl+Shift+Tab in an editor end the
+// edit, keeping the text, and go on to the page control.
+class CellDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(std::numeric_limits<int>::max());
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress && isPageKey(static_cast<QKeyEvent*>(event))) {
+            Q_EMIT commitData(editor);
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return false; // the editor ignores the key, which goes up to the page control
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
+
 } // namespace
 
 StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
 {
+    setItemDelegate(new CellDelegate(this));
+
     setColumnCount(kColumnCount - 1);
     // Header sections without an item show their number; the fixed cells start empty instead.
     setHorizontalHeaderItem(0, new QTableWidgetItem);
@@ -67,7 +112,6 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     setShowGrid(true);
-    setTabKeyNavigation(true);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditableCells(false);
@@ -142,6 +186,7 @@ void StringGrid::setGridRowCount(int count)
 void StringGrid::setEditableCells(bool editable)
 {
     editableCells_ = editable;
+    setTabKeyNavigation(editable);
     // Typing, F2, a double click or a click on the current cell start editing; moving does not.
     setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
@@ -184,4 +229,84 @@ QTableWidgetItem* StringGrid::newCellItem() const
     auto* cell = new QTableWidgetItem;
     cell->setFlags(cellFlags());
     return cell;
+}
+
+QString StringGrid::selectedCellsText() const
+{
+    QModelIndexList cells = selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells << currentIndex();
+    std::map<int, std::map<int, QString>> rows; // by row, then column
+    for (const QModelIndex& cell : cells)
+        rows[cell.row()][cell.column()] = cell.data().toString();
+    QStringList lines;
+    for (const auto& [row, columns] : rows) {
+        QStringList line{cellText(0, row + 1)};
+        for (const auto& [column, text] : columns)
+            line << text;
+        lines << line.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void StringGrid::copySelectedCells() const
+{
+    const QString text = selectedCellsText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+bool StringGrid::tabLeavesGrid(bool next) const
+{
+    const QModelIndex current = currentIndex();
+    if (!tabKeyNavigation() || !current.isValid())
+        return false;
+    return next ? current.row() == rowCount() - 1 && current.column() == columnCount() - 1
+                : current.row() == 0 && current.column() == 0;
+}
+
+bool StringGrid::focusNextPrevChild(bool next)
+{
+    if (tabLeavesGrid(next))
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    return QTableWidget::focusNextPrevChild(next);
+}
+
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in the editor of the last cell (Shift+Tab in the first) ends the edit and leaves the
+    // grid, where the table would go round to the other end.
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    const bool leave = (next || hint == QAbstractItemDelegate::EditPreviousItem) && tabLeavesGrid(next);
+    QTableWidget::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
+    if (leave)
+        QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (isPageKey(event)) {
+        event->ignore();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copySelectedCells();
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void StringGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click on a cell outside the selection selects that cell first; one on the fixed
+    // row or column keeps the selection.
+    const QModelIndex clicked = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (clicked.isValid() && !selectionModel()->isSelected(clicked))
+        selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::ClearAndSelect);
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("Copy"), this, &StringGrid::copySelectedCells);
+    copy->setEnabled(!selectedCellsText().isEmpty());
+    menu.exec(event->globalPos());
+    event->accept();
 }

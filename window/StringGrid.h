@@ -4,7 +4,13 @@
 // column and row counting those fixed ones: cell (0, r) is the fixed cell of row r, cell (1, 0)
 // the fixed cell of column 1, and cells (1, 1) onwards hold the texts. The fixed row and column
 // are the table's headers, so they stay in view while the cells scroll, and the user cannot
-// edit them. Rows are 24 pixels high; Tab moves from cell to cell.
+// edit them. Rows are 24 pixels high.
+//
+// The keyboard: where the user may type into the cells, Tab and Shift+Tab move from cell to
+// cell and, on the last and the first cell, on to the window's next or previous control; in a
+// grid that only shows texts they move straight on. Ctrl+Tab and Ctrl+Shift+Tab are left to the
+// page control, which changes pages. Ctrl+C, or "Copy" on a right click, puts the selected
+// cells on the clipboard (selectedCellsText). A cell's editor takes a text of any length.
 //
 // Every cell has its item from the moment its row exists, so filling a grid only changes texts.
 // Many texts are changed best inside a StringGrid::BulkChange, which repaints the grid once.
@@ -48,11 +54,29 @@ public:
     int gridRowCount() const { return rowCount() + 1; }
     void setGridRowCount(int count);
 
-    // Whether the user may type into the cells of column 1 (the fixed column never).
+    // Whether the user may type into the cells of column 1 (the fixed column never), and Tab
+    // moves from cell to cell.
     bool editableCells() const { return editableCells_; }
     void setEditableCells(bool editable);
 
+    // The selected cells (or, without a selection, the current one) as a spreadsheet takes
+    // them: one line per row, top to bottom, each the row's fixed cell and its selected cells,
+    // separated by tabs. Empty when no cell is selected or current.
+    QString selectedCellsText() const;
+    void copySelectedCells() const;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+protected slots:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
 private:
+    // Whether Tab (next) or Shift+Tab (!next) on the current cell leaves the grid.
+    bool tabLeavesGrid(bool next) const;
+
     QTableWidgetItem* cellItem(int col, int row); // (col, row) inside the grid, not (0, 0)
     void repaintAllCells();
     Qt::ItemFlags cellFlags() const;

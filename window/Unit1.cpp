@@ -1,8 +1,10 @@
 #include "Unit1.h"
 
 #include "ErrorBox.h"
+#include "FieldMenus.h"
 #include "RowClick.h"
 #include "StringGrid.h"
+#include "WindowPlacement.h"
 #include "ui_Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 
@@ -11,11 +13,14 @@
 #endif
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+#include <limits>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -24,7 +29,12 @@
 namespace {
 
 constexpr QRgb kInputFieldColour = 0x80FF80;   // light green, 8454016
+constexpr QRgb kInputTextColour = 0x000000;    // black
 constexpr QRgb kInputCaptionColour = 0x008000; // green
+// Result fields look like Windows' disabled edit fields: grey text (109, 109, 109) on the
+// button face (240, 240, 240). Their contrast, 4.5:1, is what text needs to read well.
+constexpr QRgb kResultTextColour = 0x6D6D6D;
+constexpr QRgb kResultFieldColour = 0xF0F0F0;
 const char* const kInputCaption = "Eingaben (grüne Felder)";
 
 // The form is laid out for "MS Sans Serif"; where it is missing, an Arial-metric font keeps
@@ -36,23 +46,33 @@ void substituteFormFont()
                                 QStringLiteral("Arimo"), QStringLiteral("Arial")});
 }
 
-void setColour(QWidget* widget, QPalette::ColorRole role, QRgb colour)
+void setColour(QWidget* widget, QPalette::ColorRole role, QRgb colour, QPalette::ColorGroup group = QPalette::All)
 {
     QPalette palette = widget->palette();
-    palette.setColor(role, QColor(colour));
+    palette.setColor(group, role, QColor(colour));
     widget->setPalette(palette);
 }
 
-// Input fields are the editable line edits and grids, result fields the disabled line edits;
-// the input column's caption is green.
-void colourFields(QWidget* form)
+// Input fields are the editable line edits and grids, black on light green; result fields the
+// disabled line edits, readable grey on the button face; the input column's caption is green.
+// No field limits the length of its text.
+void prepareFields(QWidget* form)
 {
-    for (QLineEdit* field : form->findChildren<QLineEdit*>())
-        if (field->isEnabled())
+    for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
+        field->setMaxLength(std::numeric_limits<int>::max());
+        if (field->isEnabled()) {
             setColour(field, QPalette::Base, kInputFieldColour);
+            setColour(field, QPalette::Text, kInputTextColour);
+        } else {
+            setColour(field, QPalette::Base, kResultFieldColour, QPalette::Disabled);
+            setColour(field, QPalette::Text, kResultTextColour, QPalette::Disabled);
+        }
+    }
     for (StringGrid* grid : form->findChildren<StringGrid*>())
-        if (grid->editableCells())
+        if (grid->editableCells()) {
             setColour(grid, QPalette::Base, kInputFieldColour);
+            setColour(grid, QPalette::Text, kInputTextColour);
+        }
     const QString caption = QString::fromUtf8(kInputCaption);
     for (QLabel* label : form->findChildren<QLabel*>())
         if (label->text() == caption)
@@ -65,10 +85,11 @@ TForm1::TForm1(DeviceWrapper& wrapper, QWidget* parent) : QWidget(parent), ui(ne
 {
     substituteFormFont();
     ui->setupUi(this);
-    colourFields(this);
+    prepareFields(this);
+    addFieldCopyMenus(this);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Beyond the form's size the window shows the button face, as the form does.
+    ui->ClientScrollArea->viewport()->setBackgroundRole(QPalette::Window);
 
     wireInitializePage();
     wireUsbPage();
@@ -78,12 +99,30 @@ TForm1::TForm1(DeviceWrapper& wrapper, QWidget* parent) : QWidget(parent), ui(ne
     wireI2cPage();
 
 #ifdef Q_OS_LINUX
-    deviceChangeMonitor_ = new DeviceChangeMonitor(this);
-    connect(deviceChangeMonitor_, &DeviceChangeMonitor::deviceChanged, this, &TForm1::FormDeviceChange);
+    if (DeviceChangeMonitor* monitor = DeviceChangeMonitor::watchingUdev(this))
+        connect(monitor, &DeviceChangeMonitor::deviceChanged, this, &TForm1::FormDeviceChange);
 #endif
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (placed_ || !isWindow())
+        return;
+    placed_ = true;
+    // The window exists by now, so its frame is known where the system tells it before the
+    // window appears (Windows; on X11 only once a window manager has framed it).
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect outer = startFrameGeometry(shownOn->availableGeometry(), size(), frame,
+                                           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    resize(outer.size().shrunkBy(frame));
+    move(outer.topLeft()); // a window's position is its frame's
+}
 
 void TForm1::onClick(QPushButton* button, void (TForm1::*handler)())
 {
@@ -98,8 +137,9 @@ void TForm1::wireInitializePage()
 
 void TForm1::Button_DLLStartClick()
 {
-    // The status word goes into EditDLLStartNum, the number into EditDLLStartStatus.
-    clickRow(wrapper_, &DeviceWrapper::DLLStart, inputs(), outputs(ui->EditDLLStartStatus, ui->EditDLLStartNum));
+    // The status word goes into EditDLLStartNum, first, then the number into EditDLLStartStatus.
+    clickRow(wrapper_, &DeviceWrapper::DLLStart, inputs(), outputs(ui->EditDLLStartStatus, ui->EditDLLStartNum),
+             writeOrder<1, 0>);
 }
 
 void TForm1::FormDeviceChange(uintptr_t eventCode)

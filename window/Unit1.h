@@ -12,7 +12,6 @@
 
 class DeviceWrapper;
 class QPushButton;
-class DeviceChangeMonitor;
 namespace Ui {
 class TForm1;
 }
@@ -101,6 +100,8 @@ public slots:
     void Button_Stop_I2C_DataTransferClick();
 
 protected:
+    // The first time the window is shown, it takes its place on the screen (WindowPlacement.h).
+    void showEvent(QShowEvent* event) override;
 #ifdef Q_OS_WIN
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -124,6 +125,6 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     DeviceWrapper& wrapper_;
-    DeviceChangeMonitor* deviceChangeMonitor_ = nullptr;
     int32_t UsbMessageCounter = 0;
+    bool placed_ = false;
 };

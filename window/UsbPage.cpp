@@ -31,16 +31,20 @@ QString eightBitText(const QByteArray& bytes)
 #endif
 }
 
-// The string display: the field starts empty and takes the first `shown` bytes one by one.
-// A field's text ends at its first zero character, so an appended zero byte leaves it as it
-// was: the field shows the non-zero bytes in order, with nothing between them.
+// The string display: the field starts empty and takes the first `shown` bytes one by one,
+// each written into it as it is appended. A field's text ends at its first zero character, so
+// an appended zero byte leaves it as it was: the field shows the non-zero bytes in order, with
+// nothing between them. The bytes are converted together, as a multi-byte code page needs.
 void showStringBytes(QLineEdit* field, const uint8_t* bytes, std::size_t shown)
 {
     QByteArray text;
-    for (std::size_t i = 0; i < shown; ++i)
-        if (bytes[i] != 0)
-            text.append(static_cast<char>(bytes[i]));
-    field->setText(eightBitText(text));
+    field->setText(QString());
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (bytes[i] == 0)
+            continue;
+        text.append(static_cast<char>(bytes[i]));
+        field->setText(eightBitText(text));
+    }
 }
 
 // The version display: the four bytes as one text of four characters, of which the field keeps
@@ -118,8 +122,9 @@ void TForm1::Button_Get_VID_PIDClick()
 
 void TForm1::Button_Get_Power_SourceClick()
 {
-    // This operation gives its status word first.
-    clickRow(wrapper_, &DeviceWrapper::Get_Power_Source, inputs(), outputs(ui->Edit_PS_Status, ui->Edit_PS));
+    // This operation gives its status word first; the row shows the number first.
+    clickRow(wrapper_, &DeviceWrapper::Get_Power_Source, inputs(), outputs(ui->Edit_PS_Status, ui->Edit_PS),
+             writeOrder<1, 0>);
 }
 
 void TForm1::Button_Get_Rem_Wakeup_EnableClick()

@@ -63,13 +63,23 @@ struct ErrorBoxSeen
     QString text;
 };
 
+// Runs `action`, and `look` every few milliseconds while it runs, also inside the modal boxes
+// and menus it opens.
+inline void runLooking(const std::function<void()>& action, const std::function<void()>& look)
+{
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, look);
+    poll.start();
+    action();
+    poll.stop();
+}
+
 // Runs `action`; an error box it opens is read and closed with OK.
 inline ErrorBoxSeen closingErrorBox(const std::function<void()>& action)
 {
     ErrorBoxSeen seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    runLooking(action, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
@@ -80,9 +90,6 @@ inline ErrorBoxSeen closingErrorBox(const std::function<void()>& action)
         seen.text = box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    poll.start();
-    action();
-    poll.stop();
     return seen;
 }
 
@@ -177,9 +184,38 @@ inline const QWidget* pageOf(const FormFixture& f, const QWidget* control)
     return nullptr;
 }
 
+// The names of the fields below `root` in the order their texts change, each change once
+// (a field changed several times in a row counts once), while it lives.
+class FieldChangeOrder
+{
+public:
+    explicit FieldChangeOrder(const QWidget& root)
+    {
+        for (const QLineEdit* field : root.findChildren<QLineEdit*>())
+            connections_.push_back(QObject::connect(field, &QLineEdit::textChanged, [this, field] {
+                if (order_.isEmpty() || order_.last() != field->objectName())
+                    order_ << field->objectName();
+            }));
+    }
+    ~FieldChangeOrder()
+    {
+        for (const QMetaObject::Connection& connection : connections_)
+            QObject::disconnect(connection);
+    }
+    FieldChangeOrder(const FieldChangeOrder&) = delete;
+    FieldChangeOrder& operator=(const FieldChangeOrder&) = delete;
+
+    const QStringList& order() const { return order_; }
+
+private:
+    std::vector<QMetaObject::Connection> connections_;
+    QStringList order_;
+};
+
 // Presses `press.button` on a fresh form and checks the calls, the written fields (all on the
-// button's page), that no other field of the window changed (the row's inputs included) and, if
-// asked, the response columns.
+// button's page) and the order they are written in, which is the order `press.written` lists
+// them, that no other field of the window changed (the row's inputs included) and, if asked,
+// the response columns.
 inline void checkPress(const PressCase& press, ResponseColumns columns)
 {
     FormFixture f;
@@ -193,10 +229,17 @@ inline void checkPress(const PressCase& press, ResponseColumns columns)
         expected[name] = text;
     }
 
+    QStringList writeOrder; // a field written with the text it showed has nothing to tell
+    for (const auto& [name, text] : press.written)
+        if (f.text(name) != text)
+            writeOrder << name;
+
+    const FieldChangeOrder changes(f.form);
     f.click(press.button);
 
     QCOMPARE(f.library.calls, press.calls);
     QCOMPARE(fieldLines(allFieldTexts(f.form)), fieldLines(expected));
+    QCOMPARE(changes.order(), writeOrder);
     if (columns == ResponseColumns::FirstTwoWritten) {
         QVERIFY2(press.written.size() >= 2, "no Response1 and Response2 fields written");
         QCOMPARE(columnOf(f.field(press.written[0].first)), QString("Response 1"));

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,6 +22,14 @@ struct I2cPage : FormFixture
 {
     StringGrid* grid(const char* name) const { return control<StringGrid>(name); }
     void showPage() const { control<QTabWidget>("PageControl1")->setCurrentWidget(control("TabSheet9")); }
+    // The window shown and active, so that the keyboard reaches it, on this page.
+    bool showActivePage()
+    {
+        form.show();
+        const bool active = QTest::qWaitForWindowActive(&form);
+        showPage();
+        return active;
+    }
     void leavePage() const { control<QTabWidget>("PageControl1")->setCurrentIndex(0); }
 
     void read(const QString& length)
@@ -201,6 +210,83 @@ private slots:
         QCOMPARE(f.column(kSendGrid, 0), numbered(1024));
     }
 
+    void tabLeavesTheReceiveGridAtOnce()
+    {
+        I2cPage f;
+        QVERIFY(f.showActivePage());
+        StringGrid* receive = f.grid(kReceiveGrid);
+        for (const auto& [key, next] :
+             {std::pair{Qt::Key_Tab, "Button_Write_I2C_Data"}, std::pair{Qt::Key_Backtab, "Edit_Rec_Bus_Speed"}}) {
+            receive->setFocus();
+            receive->setCurrentCell(1, 0);
+            QTest::keyClick(receive, key);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString(next));
+            QCOMPARE(receive->currentRow(), 1);
+        }
+    }
+
+    void tabGoesThroughTheSendGridAndOutAtItsEnds()
+    {
+        I2cPage f;
+        QVERIFY(f.showActivePage());
+        StringGrid* send = f.grid(kSendGrid);
+        const auto press = [&](int row, Qt::Key key) {
+            send->setFocus();
+            send->setCurrentCell(row, 0);
+            QTest::keyClick(send, key);
+            return QApplication::focusWidget()->objectName();
+        };
+        QCOMPARE(press(5, Qt::Key_Tab), QString(kSendGrid));
+        QCOMPARE(send->currentRow(), 6);
+        QCOMPARE(press(5, Qt::Key_Backtab), QString(kSendGrid));
+        QCOMPARE(send->currentRow(), 4);
+        QCOMPARE(press(1023, Qt::Key_Tab), QString("Button_Stop_I2C_DataTransfer"));
+        QCOMPARE(press(0, Qt::Key_Backtab), QString("Edit_Tr_Bus_Speed"));
+
+        // Tab in the last cell's editor keeps the text and leaves the grid too.
+        send->setFocus();
+        send->setCurrentCell(1023, 0);
+        QTest::keyClick(send, Qt::Key_9);
+        auto* editor = send->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+        QCOMPARE(send->cellText(1, 1024), QString("9"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button_Stop_I2C_DataTransfer"));
+    }
+
+    void ctrlTabChangesPagesFromInsideEitherGrid()
+    {
+        I2cPage f;
+        QVERIFY(f.showActivePage());
+        auto* pages = f.control<QTabWidget>("PageControl1");
+        for (const char* name : {kReceiveGrid, kSendGrid}) {
+            for (const auto& [modifiers, page] : {std::pair{Qt::KeyboardModifiers(Qt::ControlModifier), "TabSheet1"},
+                                                  std::pair{Qt::ControlModifier | Qt::ShiftModifier, "TabSheet8"}}) {
+                f.showPage();
+                StringGrid* grid = f.grid(name);
+                grid->setFocus();
+                grid->setCurrentCell(1, 0);
+                QTest::keyClick(grid, Qt::Key_Tab, modifiers);
+                QVERIFY2(pages->currentWidget()->objectName() == page, name);
+                QCOMPARE(grid->currentRow(), 1);
+            }
+        }
+
+        // From the editor of a cell: the text typed is kept.
+        f.showPage();
+        StringGrid* send = f.grid(kSendGrid);
+        send->setFocus();
+        send->setCurrentCell(2, 0);
+        QTest::keyClick(send, Qt::Key_5);
+        auto* editor = send->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        QCOMPARE(pages->currentWidget()->objectName(), QString("TabSheet1"));
+        QCOMPARE(send->cellText(1, 3), QString("5"));
+    }
+
     void readOfFourShowsTheBytesUnderTheirNumbers()
     {
         I2cPage f;
@@ -332,6 +418,26 @@ private slots:
 
         checkConversionErrorBox([&] { f.write("1A"); }, "1A");
         QVERIFY(f.library.untouched());
+    }
+
+    void eachButtonWritesResponse1ThenResponse2()
+    {
+        I2cPage f;
+        f.readBytesFrom(1);
+        f.library.results["WriteI2cData"] = -1;
+        f.library.results["StopI2cDataTransfer"] = -2;
+        f.read("2");
+        f.write("1");
+        f.click("Button_Stop_I2C_DataTransfer");
+        for (const char* name : {"Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2", "Edit_i2C_Wr_Res1", "Edit_i2C_Wr_Res2",
+                                 "Edit_Stop_Res1", "Edit_Stop_Res2"})
+            f.type(name, "");
+
+        const FieldChangeOrder changes(f.form);
+        for (const char* button : {"Button_Read_I2C_Data", "Button_Write_I2C_Data", "Button_Stop_I2C_DataTransfer"})
+            f.click(button);
+        QCOMPARE(changes.order(), (QStringList{"Edit_i2C_Re_Res1", "Edit_i2C_Re_Res2", "Edit_i2C_Wr_Res1",
+                                               "Edit_i2C_Wr_Res2", "Edit_Stop_Res1", "Edit_Stop_Res2"}));
     }
 
     void stopShowsItsResult()

@@ -110,6 +110,26 @@ private slots:
         grid.setCellText(1, 4, "e");
         QCOMPARE(cells.count(), 2);
     }
+
+    void selectedCellsComeAsSpreadsheetRows()
+    {
+        StringGrid grid;
+        grid.setGridRowCount(5);
+        for (int r = 1; r < 5; ++r) {
+            grid.setCellText(0, r, QString::number(r));
+            grid.setCellText(1, r, QString("v%1").arg(r));
+        }
+        QCOMPARE(grid.selectedCellsText(), QString()); // nothing selected, nothing current
+
+        grid.setCurrentCell(2, 0);
+        QCOMPARE(grid.selectedCellsText(), QString("3\tv3"));
+        grid.clearSelection();
+        QCOMPARE(grid.selectedCellsText(), QString("3\tv3")); // the current cell stands in
+
+        grid.setRangeSelected(QTableWidgetSelectionRange(0, 0, 3, 0), true);
+        grid.setCellText(1, 2, "");
+        QCOMPARE(grid.selectedCellsText(), QString("1\tv1\n2\t\n3\tv3\n4\tv4"));
+    }
 };
 
 QTEST_MAIN(StringGridTest)

@@ -239,6 +239,19 @@ private slots:
         QTEST(f.text(field.constData()), "shown");
     }
 
+    void stringDisplayTakesTheBytesOneByOne()
+    {
+        FormFixture f;
+        f.library.GetUsbStringManufacturerHook = writes({'A', 0, 'B', 0, 'C', 0}, -1);
+        QStringList shown;
+        QObject::connect(f.field("Edit_Manufacturer"), &QLineEdit::textChanged,
+                         [&](const QString& text) { shown << text; });
+        const FieldChangeOrder changes(f.form);
+        f.click("Button_Get_Manuf");
+        QCOMPARE(shown, (QStringList{"", "A", "AB", "ABC"}));
+        QCOMPARE(changes.order(), (QStringList{"Edit_Manufacturer", "Edit_Manuf_Res"}));
+    }
+
     void stringBuffersStartZeroFilled()
     {
         FormFixture f;

@@ -1,0 +1,11 @@
+#pragma once
+
+// A right click on a field offers "Copy", which puts the field's text on the clipboard, so that
+// a result can go into a report. A result field is disabled and takes no selection: its menu is
+// "Copy" alone, for its whole text. An input field keeps its usual editing menu, whose "Copy"
+// copies the selected text or, with nothing selected, the whole text.
+
+class QWidget;
+
+// For every line edit below `root`, enabled or not.
+void addFieldCopyMenus(QWidget* root);
