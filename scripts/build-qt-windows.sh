@@ -13,7 +13,6 @@
 # from anywhere but that archive. Exits 2, with the reason, when it cannot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
