@@ -10,15 +10,21 @@
 #
 # What it needs it installs (apt-get, non-interactive, sudo when not root): a deb-src entry for
 # the Debian archive apt already uses, the cross compilers, dpkg-dev. Nothing is downloaded
-# from anywhere but that archive. Exits 2, with the reason, when it cannot.
+# from anywhere but that archive. Exits 2, with the reason, when that cannot be had, and 1 when
+# the build fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+# Exit 2: what the build needs cannot be had here (the caller may skip); exit 1: it failed.
 cannot() {
   echo "Qt for Windows cannot be built here: $*" >&2
   exit 2
+}
+failed() {
+  echo "Qt for Windows failed to build: $*" >&2
+  exit 1
 }
 
 triplet=i686-w64-mingw32
@@ -109,14 +115,14 @@ jobs=$(nproc)
     || { tail -n 40 configure.log; exit 1; }
   make -j"$jobs" >make.log 2>&1 || { tail -n 60 make.log; exit 1; }
   make install >install.log 2>&1 || { tail -n 40 install.log; exit 1; }
-) || cannot "the Qt build failed (its log is in $work/build)"
+) || failed "see the logs in $work/build"
 
 # The MinGW runtime DLLs the Qt DLLs and the programs load, beside Qt's own in bin/.
 for dll in libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll; do
   found=$($triplet-g++-posix -print-file-name=$dll)
   [ -f "$found" ] || found=$(find /usr/lib/gcc/$triplet /usr/$triplet -name $dll -path '*posix*' 2>/dev/null | head -n 1)
   [ -f "$found" ] || found=$(find /usr/lib/gcc/$triplet /usr/$triplet -name $dll 2>/dev/null | head -n 1)
-  [ -f "$found" ] || cannot "the runtime DLL $dll was not found"
+  [ -f "$found" ] || failed "the runtime DLL $dll was not found"
   cp "$found" "$prefix/bin/"
 done
 

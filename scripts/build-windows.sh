@@ -6,15 +6,18 @@
 #   build/windows-simulator/  Project1.exe on the simulated chip.
 # Each app/ folder holds Project1.exe with the Qt DLLs, plugins and runtime beside it. Installs
 # what it needs (apt-get, non-interactive, sudo when not root). Prints the installer's path last,
-# on a line "installer: <path>". Exits 2, saying why, when the tools cannot be had.
+# on a line "installer: <path>". Exits 2, saying why, when the tools cannot be had, 1 when a
+# build fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --only g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix cmake ninja-build \
   googletest nsis || { echo "The Windows build cannot be made here: its tools could not be installed." >&2; exit 2; }
 
-qt=$(scripts/build-qt-windows.sh | sed -n 's/^qt: //p')
-[ -n "$qt" ] || exit 2
+qt_log=$(mktemp)
+trap 'rm -f "$qt_log"' EXIT
+scripts/build-qt-windows.sh | tee "$qt_log"
+qt=$(sed -n 's/^qt: //p' "$qt_log")
 export BRIDGE_QT_WINDOWS=$qt
 
 for preset in windows windows-simulator; do
