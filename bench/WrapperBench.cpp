@@ -8,6 +8,7 @@
 #include "FigureTable.h"
 
 #include "simulator/SimulatedChip.h"
+#include "wrapper/ChipFacts.h"
 #include "wrapper/DeviceWrapper.h"
 
 #include <benchmark/benchmark.h>
@@ -29,78 +30,83 @@ struct Chip
     Chip() { benchmark::DoNotOptimize(library); }
 };
 
-// Every wrapper call gets fresh empty outputs, as a click handler passes them.
-void Wrapper_NoArgument(benchmark::State& state)
+// Runs one wrapper operation per iteration with fresh empty outputs, as a click handler passes
+// them; an error when the last Response2 is not `status` (any when nullptr).
+template <class Operation> void runWrapper(benchmark::State& state, Operation operation, const char* status = nullptr)
 {
     Chip c;
+    std::string Response2;
     for (auto _ : state) {
-        std::string Response1, Response2;
-        c.wrapper.Get_DAC_Vref(Response1, Response2);
-        benchmark::DoNotOptimize(Response2.data());
+        std::string Response1;
+        Response2.clear();
+        operation(c.wrapper, Response1, Response2);
+        benchmark::DoNotOptimize(Response1.data());
     }
+    if (status != nullptr && Response2 != status)
+        state.SkipWithError(("Response2 is " + Response2 + ", not " + status).c_str());
+}
+
+// Runs the bare library call per iteration; an error when its last result is negative.
+template <class Call> void runBare(benchmark::State& state, Call call)
+{
+    Chip c;
+    int32_t result = 0;
+    for (auto _ : state) {
+        result = call(*c.library);
+        benchmark::DoNotOptimize(result);
+    }
+    if (result < 0)
+        state.SkipWithError("the library call failed");
+}
+
+void Wrapper_NoArgument(benchmark::State& state)
+{
+    runWrapper(state, [](DeviceWrapper& w, std::string& r1, std::string& r2) { w.Get_DAC_Vref(r1, r2); });
 }
 BENCHMARK(Wrapper_NoArgument);
 
 void Bare_NoArgument(benchmark::State& state)
 {
-    Chip c;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(c.library->GetDacVoltageReference());
+    runBare(state, [](BridgeLibrary& library) { return library.GetDacVoltageReference(); });
 }
 BENCHMARK(Bare_NoArgument);
 
 void Wrapper_OneArgument(benchmark::State& state)
 {
-    Chip c;
     const std::string which = "1";
-    for (auto _ : state) {
-        std::string Response1, Response2;
-        c.wrapper.Get_Int_Pin_Mode(which, Response1, Response2);
-        benchmark::DoNotOptimize(Response2.data());
-    }
+    runWrapper(state, [&](DeviceWrapper& w, std::string& r1, std::string& r2) { w.Get_Int_Pin_Mode(which, r1, r2); });
 }
 BENCHMARK(Wrapper_OneArgument);
 
 void Bare_OneArgument(benchmark::State& state)
 {
-    Chip c;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(c.library->GetInterruptPinMode(1));
+    runBare(state, [](BridgeLibrary& library) { return library.GetInterruptPinMode(1); });
 }
 BENCHMARK(Bare_OneArgument);
 
 // GP0 and GP2 GPIO outputs, GP1 and GP3 GPIO inputs, in the current settings.
-const std::array<std::string, 4> kDesignations{"0", "0", "0", "0"};
-const std::array<std::string, 4> kDirections{"0", "1", "0", "1"};
-const std::array<std::string, 4> kLatches{"1", "0", "$1", "0"};
+const PinTexts kDesignations{"0", "0", "0", "0"};
+const PinTexts kDirections{"0", "1", "0", "1"};
+const PinTexts kLatches{"1", "0", "$1", "0"};
 
 void Wrapper_ThirteenArguments(benchmark::State& state)
 {
-    Chip c;
     const std::string which = "1";
-    std::string Response2;
-    for (auto _ : state) {
-        std::string Response1;
-        Response2.clear();
-        c.wrapper.Set_GP_Pin_Config(which, kDesignations, kDirections, kLatches, Response1, Response2);
-        benchmark::DoNotOptimize(Response1.data());
-    }
-    if (Response2 != "OK")
-        state.SkipWithError("the configuration was refused");
+    runWrapper(
+        state,
+        [&](DeviceWrapper& w, std::string& r1, std::string& r2) {
+            w.Set_GP_Pin_Config(which, kDesignations, kDirections, kLatches, r1, r2);
+        },
+        "OK");
 }
 BENCHMARK(Wrapper_ThirteenArguments);
 
 void Bare_ThirteenArguments(benchmark::State& state)
 {
-    Chip c;
-    const std::array<uint8_t, 4> designations{0, 0, 0, 0}, directions{0, 1, 0, 1}, latches{1, 0, 1, 0};
-    int32_t result = 0;
-    for (auto _ : state) {
-        result = c.library->SetGpPinConfiguration(1, designations.data(), directions.data(), latches.data());
-        benchmark::DoNotOptimize(result);
-    }
-    if (result != 0)
-        state.SkipWithError("the configuration was refused");
+    const std::array<uint8_t, mcp2221::kPinCount> designations{0, 0, 0, 0}, directions{0, 1, 0, 1}, latches{1, 0, 1, 0};
+    runBare(state, [&](BridgeLibrary& library) {
+        return library.SetGpPinConfiguration(1, designations.data(), directions.data(), latches.data());
+    });
 }
 BENCHMARK(Bare_ThirteenArguments);
 
@@ -115,34 +121,23 @@ std::unique_ptr<I2cDataTexts> byteTexts()
 
 void Wrapper_Write1024Bytes(benchmark::State& state)
 {
-    Chip c;
     const auto texts = byteTexts();
     const std::string address = "$50", length = "1024", speed = "100000";
-    std::string Response2;
-    for (auto _ : state) {
-        std::string Response1;
-        Response2.clear();
-        c.wrapper.Write_I2C_Data(address, *texts, length, speed, Response1, Response2);
-        benchmark::DoNotOptimize(Response1.data());
-    }
-    if (Response2 != "OK")
-        state.SkipWithError("the write failed");
+    runWrapper(
+        state,
+        [&](DeviceWrapper& w, std::string& r1, std::string& r2) {
+            w.Write_I2C_Data(address, *texts, length, speed, r1, r2);
+        },
+        "OK");
 }
 BENCHMARK(Wrapper_Write1024Bytes);
 
 void Bare_Write1024Bytes(benchmark::State& state)
 {
-    Chip c;
-    std::array<uint8_t, 1024> bytes{};
+    std::array<uint8_t, mcp2221::kMaxI2cTransfer> bytes{};
     for (std::size_t k = 0; k < bytes.size(); ++k)
         bytes[k] = static_cast<uint8_t>(k);
-    int32_t result = 0;
-    for (auto _ : state) {
-        result = c.library->WriteI2cData(0x50, bytes.data(), 1024, 100000);
-        benchmark::DoNotOptimize(result);
-    }
-    if (result < 0)
-        state.SkipWithError("the write failed");
+    runBare(state, [&](BridgeLibrary& library) { return library.WriteI2cData(0x50, bytes.data(), 1024, 100000); });
 }
 BENCHMARK(Bare_Write1024Bytes);
 

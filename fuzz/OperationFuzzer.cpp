@@ -5,8 +5,8 @@
 //  - no rejected text (empty, or with a character IsHexText refuses) and no unconvertible one
 //    ever reaches a library call;
 //  - a ConversionError names the first text that did not convert, with the right message, and
-//    leaves the outputs as the operation's style does: all emptied (out style) or all as they
-//    were passed in (in/out style);
+//    leaves the outputs as the operation's style does: Response1 and Response2 emptied and
+//    nothing written anywhere (out style), or every output as it was passed in (in/out style);
 //  - otherwise the library sees exactly the calls the converted values make, the values read
 //    by ReferenceText.h, not by the wrapper's own conversion.
 // The status words and decoded texts are the table-driven tests' to check; here the library may

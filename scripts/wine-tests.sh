@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# The Windows tests: cross-builds VendorLibrary, its console test program and the stand-in DLLs
-# for 32-bit Windows with MinGW-w64 (cmake/mingw-i686.cmake), then runs the program under Wine,
-# headless. Installs the cross compiler and 32-bit Wine when they are missing (apt-get,
-# non-interactive, sudo when not root); when they cannot be installed it says so and skips.
-# Judged by the program's printed results, not by Wine's exit code.
+# The Windows tests, here without Windows: builds the program for 32-bit Windows
+# (scripts/build-windows.sh), then under Wine
+#   - every test of the Windows build (ctest): the wrapper, simulator and window tests on Qt's
+#     offscreen platform, VendorLibrary against stand-in DLLs of both calling conventions and
+#     odd DLLs, and, on an X server (Xvfb), TForm1 on the real windows platform and Project1.exe
+#     started as a user starts it;
+#   - the simulated-chip Project1.exe opens its window;
+#   - the installer: installed silently, the installed program opens Form1 with the stand-in DLL
+#     beside it, the uninstaller removes the folder and the Start-menu entry.
+# Installs what it needs; when the tools cannot be installed it says so and skips. Judged by the
+# programs' own results, not by Wine's exit codes. Prints the installer's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=$root/build/wine-cross
 
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
@@ -17,43 +22,79 @@ install_tools() {
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     "${sudo[@]}" dpkg --add-architecture i386 || return 1
   fi
-  scripts/install-deps.sh --only g++-mingw-w64-i686 wine wine32:i386 cmake ninja-build
+  scripts/install-deps.sh --only wine wine32:i386 xvfb xauth
 }
-
 if ! install_tools; then
-  echo "SKIPPED the Windows tests: g++-mingw-w64-i686 and wine32 could not be installed here."
+  echo "SKIPPED the Windows tests: wine32 and Xvfb could not be installed here."
   exit 0
 fi
 
-echo "=== wine: cross build ==="
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBRIDGE_BUILD_WINDOW=OFF -DBRIDGE_BUILD_TESTS=OFF -DBRIDGE_BUILD_WINE_TESTS=ON >/dev/null
-cmake --build "$build"
+build_log=$root/build/windows-build.log
+mkdir -p "$root/build"
+set +e
+scripts/build-windows.sh 2>&1 | tee "$build_log"
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -eq 2 ]; then
+  echo "SKIPPED the Windows tests: the Windows build cannot be made here (see above)."
+  exit 0
+fi
+[ "$status" -eq 0 ] || exit "$status"
+installer=$(sed -n 's/^installer: //p' "$build_log" | tail -n 1)
 
-echo "=== wine: tests ==="
 export WINEPREFIX=$root/build/wine-prefix
 export WINEDEBUG=-all
-# No Mono or Gecko install prompts: a console program needs neither.
+# No Mono or Gecko install prompts: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot --init >/dev/null 2>&1 || true
+  DISPLAY='' wineboot --init >/dev/null 2>&1 || true
   wineserver --wait || true
 fi
 
-# Started from a folder other than its own: the DLL must be found beside the program.
-log=$build/wine-tests.log
-(cd "$build/tests/wine" && timeout 600 wine program/WineTests.exe 2>&1 || true) | tr -d '\r' | tee "$log"
-wineserver --wait || true
+# An X server of our own for the tests on the real windows platform.
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() {
+  wineserver --kill >/dev/null 2>&1 || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
-summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1 || true)
-if [ -z "$summary" ]; then
-  echo "The Windows test program printed no result line: it did not run to its end under Wine."
-  exit 1
-fi
-if ! [[ $summary =~ ^[1-9][0-9]*\ passed,\ 0\ failed$ ]]; then
-  echo "The Windows tests failed."
-  exit 1
-fi
+echo "=== wine: tests ==="
+ctest --preset windows
+
+# A gtest program's run, judged by its last line: "[  PASSED  ] 1 test."
+passes_one() {
+  local said
+  said=$(wine "$@" 2>&1 | tr -d '\r')
+  echo "$said" | grep -E '^\[ +(OK|FAILED|PASSED) +\]|Failure|Expected|Which|actual' || true
+  [[ $(tail -n 1 <<<"$said") == "[  PASSED  ] 1 test." ]]
+}
+
+echo "=== wine: the program on the simulated chip ==="
+passes_one build/windows/tests/wine/ProgramTests.exe "$root/build/windows-simulator/app" "$root/build/windows/tests/wine" \
+  --gtest_filter=Program.OpensForm1WithTheDllBesideIt || { echo "The simulated-chip Project1.exe did not open Form1."; exit 1; }
+
+echo "=== wine: installer ==="
+folder='C:\Tools\MCP2221 Test'
+folder_unix=$WINEPREFIX/drive_c/Tools/MCP2221\ Test
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/MCP2221 Test Program"
+rm -rf "$folder_unix"
+# NSIS takes /D= unquoted and last; Wine quotes an argument with a space, so it goes through cmd.
+wine cmd /c "$(winepath -w "$installer") /S /D=$folder" >/dev/null 2>&1
+wineserver --wait
+[ -f "$folder_unix/Project1.exe" ] || { echo "The installer put no Project1.exe into $folder."; exit 1; }
+[ ! -e "$folder_unix/MCP2221DLL-UM_x86.dll" ] || { echo "The installer shipped the vendor DLL."; exit 1; }
+[ -f "$start_menu/MCP2221 Test Program.lnk" ] || { echo "The installer made no Start-menu entry."; exit 1; }
+BRIDGE_INSTALLED_FOLDER=$folder passes_one build/windows/tests/wine/ProgramTests.exe "$root/build/windows/app" \
+  "$root/build/windows/tests/wine" --gtest_filter='InstalledProgram.*' || { echo "The installed program did not open Form1."; exit 1; }
+wine "$folder\\Uninstall.exe" /S >/dev/null 2>&1
+for _ in $(seq 60); do [ -d "$folder_unix" ] || break; sleep 0.5; done
+[ ! -d "$folder_unix" ] || { echo "The uninstaller left $folder behind."; exit 1; }
+[ ! -d "$start_menu" ] || { echo "The uninstaller left the Start-menu entry behind."; exit 1; }
+echo "installed, started and uninstalled"
+
+echo "installer: $installer"

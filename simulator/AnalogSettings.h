@@ -25,18 +25,11 @@ inline constexpr int32_t kMaxDacValue = 31; // the DAC has 5 bits
 // -1 for a code that names no reference.
 constexpr int32_t referenceMillivolts(int32_t code, int32_t vddMillivolts)
 {
-    switch (code) {
-    case mcp2221::kReferenceVdd:
-        return vddMillivolts;
-    case mcp2221::kReference1024mV:
-        return 1024;
-    case mcp2221::kReference2048mV:
-        return 2048;
-    case mcp2221::kReference4096mV:
-        return 4096;
-    default:
+    // By code: Vdd, then the three fixed references.
+    constexpr std::array<int32_t, 4> kFixedMillivolts{0, 1024, 2048, 4096};
+    if (code < mcp2221::kReferenceVdd || code > kMaxReferenceCode)
         return -1;
-    }
+    return code == mcp2221::kReferenceVdd ? vddMillivolts : kFixedMillivolts[static_cast<std::size_t>(code)];
 }
 
 // The pin functions whose level at power-up is a setting of its own.

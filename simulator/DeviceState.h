@@ -82,7 +82,7 @@ constexpr uint16_t adcReading(int32_t inputMillivolts, int32_t referenceMillivol
 constexpr uint8_t externalLevel(std::size_t pin, Elapsed time)
 {
     const int64_t changes = time.count() / kLevelHalfPeriodsMs[pin];
-    return changes % 2 == 0 ? pins::kHigh : pins::kLow;
+    return changes % 2 == 0 ? mcp2221::kHigh : mcp2221::kLow;
 }
 
 // Whether the level on a pin has an edge that an interrupt pin mode reacts to after `from`, up

@@ -23,10 +23,6 @@ constexpr bool isPin(int32_t pin)
     return pin >= 0 && pin < static_cast<int32_t>(mcp2221::kPinCount);
 }
 
-// The levels of an output latch.
-inline constexpr uint8_t kLow = 0;
-inline constexpr uint8_t kHigh = 1;
-
 // Interrupt pin modes: 0 off, 1 rising edge, 2 falling edge, 3 both edges.
 inline constexpr int32_t kInterruptOff = 0;
 inline constexpr int32_t kMaxInterruptMode = 3;
@@ -46,7 +42,7 @@ struct PinSet
     Pins designations{mcp2221::kGpioDesignation, mcp2221::kGpioDesignation, mcp2221::kGpioDesignation,
                       mcp2221::kGpioDesignation};
     Pins directions{mcp2221::kInput, mcp2221::kInput, mcp2221::kInput, mcp2221::kInput};
-    Pins latches{pins::kLow, pins::kLow, pins::kLow, pins::kLow};
+    Pins latches{mcp2221::kLow, mcp2221::kLow, mcp2221::kLow, mcp2221::kLow};
     int32_t interruptMode = pins::kInterruptOff;
     int32_t clockDivider = 2;   // 12 MHz
     int32_t clockDutyCycle = 2; // 50 %

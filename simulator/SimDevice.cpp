@@ -77,7 +77,7 @@ int32_t SimulatedChip::ReadGpioPinValue(int32_t pin)
 int32_t SimulatedChip::WriteGpioPinValue(int32_t pin, int32_t value)
 {
     device_.watchInterruptPin(pins_.current, device_.elapsed());
-    if (!pins::isPin(pin) || (value != pins::kLow && value != pins::kHigh))
+    if (!pins::isPin(pin) || (value != mcp2221::kLow && value != mcp2221::kHigh))
         return simulated::kInvalidArgument;
     const auto index = static_cast<std::size_t>(pin);
     // Only a GPIO output has a level to set; an input is driven from outside and is refused

@@ -1,20 +1,18 @@
 #pragma once
 
 // The bridge library backed by the vendor's MCP2221DLL-UM_x86.dll (Windows only). The DLL is
-// loaded from the program's own folder or the system folder, never from the working directory
-// or PATH, and all 53 functions are resolved when the object is made.
+// loaded from the program's own folder or else the system folder, never from the working
+// directory or PATH, and all 53 functions are resolved when the object is made. Calls are
+// right for a DLL built with __stdcall or with __cdecl (vendor/DllCall.h).
 
+#include "DllCall.h"
 #include "wrapper/BridgeFunctions.h"
 
 #include <stdexcept>
 #include <string>
 
-// The DLL's calling convention; __stdcall unless the build says otherwise.
-#ifndef BRIDGE_DLL_CALL
-#define BRIDGE_DLL_CALL __stdcall
-#endif
-
-// The DLL or one of its functions cannot be had; the message names it and where it was sought.
+// The DLL or one of its functions cannot be had; the message names the DLL, the folders it was
+// looked for in, what was found there and why it could not be used.
 class VendorLibraryError : public std::runtime_error
 {
 public:
@@ -26,7 +24,7 @@ class VendorLibrary : public BridgeLibrary
 public:
     static constexpr const wchar_t* kDefaultDllName = L"MCP2221DLL-UM_x86.dll";
 
-    // Throws VendorLibraryError when the DLL is missing or lacks a function.
+    // Throws VendorLibraryError when the DLL cannot be loaded or lacks a function.
     explicit VendorLibrary(const std::wstring& dllName = kDefaultDllName);
     ~VendorLibrary() override;
     VendorLibrary(const VendorLibrary&) = delete;
@@ -35,7 +33,7 @@ public:
 #define VENDOR_LIBRARY_FORWARD(name, arity, types)                                                                     \
     int32_t name(BRIDGE_PARAMS(arity, types)) override                                                                 \
     {                                                                                                                  \
-        return functions_.name(BRIDGE_ARGS(arity));                                                                    \
+        return dllcall::DllCall{functions_.name}(BRIDGE_ARGS(arity));                                                  \
     }
     BRIDGE_LIBRARY_FUNCTIONS(VENDOR_LIBRARY_FORWARD)
 #undef VENDOR_LIBRARY_FORWARD
@@ -43,9 +41,9 @@ public:
 private:
     struct Functions
     {
-#define VENDOR_LIBRARY_POINTER(name, arity, types) int32_t(BRIDGE_DLL_CALL* name) types = nullptr;
-        BRIDGE_LIBRARY_FUNCTIONS(VENDOR_LIBRARY_POINTER)
-#undef VENDOR_LIBRARY_POINTER
+#define VENDOR_LIBRARY_ADDRESS(name, arity, types) const void* name = nullptr;
+        BRIDGE_LIBRARY_FUNCTIONS(VENDOR_LIBRARY_ADDRESS)
+#undef VENDOR_LIBRARY_ADDRESS
     };
 
     void* module_ = nullptr; // HMODULE

@@ -16,6 +16,9 @@ namespace Ui {
 class TForm1;
 }
 
+// TForm1, Form1 and the Button_<operation>Click handlers are the form's given names; so are its
+// misspellings ("Firmvare", "Hardvare", "Wich_To_Set", "PIN informations"), kept so that every name
+// and caption reads as the form states it.
 class TForm1 : public QWidget
 {
     Q_OBJECT

@@ -48,9 +48,11 @@ constexpr bool hasDesignation(std::size_t pin, unsigned code)
     return !designationName(pin, code).empty();
 }
 
-// Directions of a GP pin.
+// Directions of a GP pin, and the levels of a pin (an output's latch, what an input sees).
 inline constexpr uint8_t kOutput = 0;
 inline constexpr uint8_t kInput = 1;
+inline constexpr uint8_t kLow = 0;
+inline constexpr uint8_t kHigh = 1;
 
 // Reference codes of the DAC and the ADC, with the names the decoding shows for them.
 inline constexpr int32_t kReferenceVdd = 0;

@@ -57,6 +57,7 @@ public:
     void Get_VID_PID(std::string& vidText, std::string& pidText, std::string& Response1);
     void Set_VID_PID(const std::string& vidText, const std::string& pidText, std::string& Response1,
                      std::string& Response2);
+    // Status word first, unlike every other operation: the order its row on the USB page gives.
     void Get_Power_Source(std::string& Response2, std::string& Response1);
     void Set_Power_Source(const std::string& sourceText, std::string& Response1, std::string& Response2);
     void Get_Rem_Wakeup_Enable(std::string& Response1, std::string& Response2);

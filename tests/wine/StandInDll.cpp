@@ -1,31 +1,42 @@
 // A stand-in for the vendor's MCP2221DLL-UM_x86.dll, for the Windows tests only and never
 // shipped: the 53 functions, exported with the calling convention VendorLibrary expects, each
-// noted by a RecordingLibrary and handed on to a simulated chip.
+// noted by the tests' RecordingLibrary and handed on to a simulated chip.
 //
-// Built three ways (tests/wine/CMakeLists.txt):
-// - plain: every function exported by its plain name;
+// Built several ways (tests/wine/CMakeLists.txt):
+// - plain: every function exported by its plain name, with the calling convention that
+//   BRIDGE_DLL_CALL names (__stdcall or __cdecl);
 // - without one function: STAND_IN_LEAVE_OUT_<Name> defined as "~,1" leaves that export out;
 // - decorated (STAND_IN_DECORATED, stdcall only): every function exported only as
-//   "_Name@bytes", the form stdcall functions of a Microsoft-built DLL take without a .def file.
+//   "_Name@bytes", the form stdcall functions of a Microsoft-built DLL take without a .def file;
+// - STAND_IN_NEEDS_MISSING: imports a function of MissingDependency.dll, which is not shipped;
+// - STAND_IN_REFUSE_START: its DllMain refuses to be loaded.
 //
 // Two exports of its own let the test program see inside: StandInTakeLog gives the calls noted
 // since the last take, StandInAnswerWith makes every function answer a fixed result.
 
-#include "RecordingLibrary.h"
 #include "StandInClock.h"
+#include "support/RecordingLibrary.h"
+#include "wrapper/BridgeFunctions.h"
 #include "simulator/SimulatedChip.h"
+
+#include <windows.h>
 
 #include <cstdint>
 #include <string>
 
 #ifndef BRIDGE_DLL_CALL
-#error "BRIDGE_DLL_CALL must name the calling convention VendorLibrary is built with"
+#error "BRIDGE_DLL_CALL must name the calling convention of the exports (__stdcall or __cdecl)"
 #endif
 
 namespace {
 
 SimulatedChip chip(standInClock());
-RecordingLibrary recorder(chip);
+// Buffers by their addresses: the test program notes its calls the same way and compares.
+RecordingLibrary recorder = [] {
+    RecordingLibrary library(chip);
+    library.buffersByAddress = true;
+    return library;
+}();
 
 } // namespace
 
@@ -75,5 +86,20 @@ extern "C" __declspec(dllexport) const char* StandInTakeLog()
 // enabled != 0: every function answers `value` and leaves the chip alone; 0: back to the chip.
 extern "C" __declspec(dllexport) void StandInAnswerWith(int32_t enabled, int32_t value)
 {
-    recorder.answerWith(enabled ? std::optional<int32_t>(value) : std::nullopt);
+    recorder.answer = enabled ? std::optional<int32_t>(value) : std::nullopt;
 }
+
+#ifdef STAND_IN_NEEDS_MISSING
+extern "C" __declspec(dllimport) int32_t MissingDependencyAnswer();
+extern "C" __declspec(dllexport) int32_t StandInUsesMissingDependency()
+{
+    return MissingDependencyAnswer();
+}
+#endif
+
+#ifdef STAND_IN_REFUSE_START
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
+{
+    return reason == DLL_PROCESS_ATTACH ? FALSE : TRUE;
+}
+#endif

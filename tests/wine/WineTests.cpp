@@ -1,29 +1,34 @@
-// The Windows tests of VendorLibrary, run under Wine by scripts/wine-tests.sh (or on Windows by
-// hand). One line per check, "PASS what" or "FAIL what: why", and last "N passed, M failed".
+// The Windows tests of VendorLibrary (GoogleTest), run under Wine by scripts/wine-tests.sh or on
+// Windows by hand.
 //
 // The build lays out (tests/wine/CMakeLists.txt):
 //   program\WineTests.exe, program\MCP2221DLL-UM_x86.dll   the full stand-in beside this program
-//   lacking\MCP2221DLL-UM_x86.dll                          the stand-in without one function
-//   decorated\MCP2221DLL-UM_x86.dll                        the stand-in with decorated names only
-// Where the DLL is looked for is tried with copies of this program in folders of their own
-// under program\placements, each run as a child ("WineTests.exe --load") that loads the DLL, or
-// fails to, and prints one line saying which.
+//   cdecl\WineTests.exe, cdecl\MCP2221DLL-UM_x86.dll       the same with the C calling convention
+//   lacking\, decorated\, needs-missing\, refusing\        stand-ins that cannot serve, each
+//                                                         MCP2221DLL-UM_x86.dll
+// Where the DLL is looked for, and what is said when it cannot be used, is tried with copies of
+// this program in folders of their own under placements\, each run as a child
+// ("WineTests.exe --load") that loads the DLL, or fails to, and prints one line saying which.
 
-#include "RecordingLibrary.h"
 #include "StandInClock.h"
+#include "support/RecordingLibrary.h"
+#include "wrapper/BridgeFunctions.h"
 #include "simulator/SimulatedChip.h"
 #include "vendor/VendorLibrary.h"
+#include "vendor/WindowsText.h"
 #include "wrapper/DeviceWrapper.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <array>
 #include <cctype>
 #include <climits>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,46 +38,18 @@
 #endif
 
 namespace fs = std::filesystem;
+using windowstext::narrow;
 
 namespace {
 
-int passed = 0;
-int failed = 0;
-
-void check(const std::string& what, bool ok, const std::string& why = {})
-{
-    if (ok) {
-        ++passed;
-        std::printf("PASS %s\n", what.c_str());
-    } else {
-        ++failed;
-        std::printf("FAIL %s: %s\n", what.c_str(), why.c_str());
-    }
-    std::fflush(stdout);
-}
-
-std::string utf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
-    return result;
-}
-
 fs::path modulePath(HMODULE module)
 {
-    std::wstring path(32768, L'\0');
-    path.resize(GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size())));
-    return path;
+    return windowstext::modulePath(module);
 }
 
-std::string systemFolder()
+std::string utf8(const fs::path& path)
 {
-    wchar_t folder[MAX_PATH] = {};
-    return utf8(std::wstring(folder, GetSystemDirectoryW(folder, MAX_PATH)));
+    return narrow(path.wstring());
 }
 
 bool contains(const std::string& text, const std::string& part)
@@ -92,7 +69,7 @@ bool containsWord(const std::string& text, const std::string& word)
     return false;
 }
 
-const std::string kDllName = utf8(VendorLibrary::kDefaultDllName);
+const std::string kDllName = narrow(VendorLibrary::kDefaultDllName);
 
 // --- Every function through the DLL, compared with the same call in this process ---------------
 
@@ -209,78 +186,6 @@ std::vector<LibraryCall> libraryCalls()
         {"GetGpPinConfiguration(1, arrays) after the reset",
          [](L& l, B& b) { return l.GetGpPinConfiguration(1, b.filled1.data(), b.filled2.data(), b.filled3.data()); }},
     };
-}
-
-// The names that the stand-in's log shows as called, from lines "Name(...)".
-void collectNames(const std::string& log, std::set<std::string>& names)
-{
-    size_t start = 0;
-    while (start < log.size()) {
-        const size_t end = log.find('\n', start);
-        names.insert(log.substr(start, log.find('(', start) - start));
-        start = end == std::string::npos ? log.size() : end + 1;
-    }
-}
-
-struct StandInControls
-{
-    const char* (*takeLog)() = nullptr;
-    void (*answerWith)(int32_t enabled, int32_t value) = nullptr;
-};
-
-// Calls through VendorLibrary must arrive at the DLL with the same arguments, and give the same
-// result and bytes, as the same calls made in this process to a simulated chip kept in the same
-// state; fixed answers chosen by the test must come back unchanged.
-void checkEveryFunction(VendorLibrary& vendor, const StandInControls& standIn, SimulatedChip& sameChip)
-{
-    RecordingLibrary reference(sameChip);
-    auto buffers = std::make_unique<Buffers>();
-    for (size_t k = 0; k < buffers->given1.size(); ++k) {
-        buffers->given1[k] = static_cast<uint8_t>(k); // the EEPROM's pointer 0, then 0 to 255, then 0 ...
-        buffers->given2[k] = static_cast<uint8_t>(255 - k);
-        buffers->given3[k] = static_cast<uint8_t>(k * 37 + 128);
-    }
-    std::set<std::string> called;
-
-    for (const LibraryCall& call : libraryCalls()) {
-        std::string why;
-        buffers->resetFilled();
-        const int32_t viaDll = call.run(vendor, *buffers);
-        const std::string dllLog = standIn.takeLog();
-        const Buffers afterDll = *buffers;
-        buffers->resetFilled();
-        const int32_t inProcess = call.run(reference, *buffers);
-        const std::string expectedLog = reference.takeLog();
-        collectNames(dllLog, called);
-
-        if (viaDll != inProcess)
-            why += " result " + std::to_string(viaDll) + ", in-process " + std::to_string(inProcess) + ";";
-        if (dllLog != expectedLog)
-            why += " the DLL saw \"" + dllLog + "\", in-process \"" + expectedLog + "\";";
-        if (!afterDll.sameFilled(*buffers))
-            why += " the bytes filled differ from in-process;";
-
-        for (const int32_t answer : {INT32_MIN, -66, -1, 0, 1, INT32_MAX}) {
-            standIn.answerWith(1, answer);
-            buffers->resetFilled();
-            const int32_t answered = call.run(vendor, *buffers);
-            standIn.answerWith(0, 0);
-            const std::string answeredLog = standIn.takeLog();
-            if (answered != answer)
-                why += " answer " + std::to_string(answer) + " came back as " + std::to_string(answered) + ";";
-            if (answeredLog != expectedLog)
-                why += " with answer " + std::to_string(answer) + " the DLL saw \"" + answeredLog + "\";";
-        }
-        check(call.what + " through the DLL as in-process", why.empty(), why);
-    }
-
-    std::string notCalled;
-#define WINE_TESTS_EXPECT_CALLED(name, arity, types)                                                                   \
-    if (!called.count(#name))                                                                                          \
-        notCalled += " " #name;
-    BRIDGE_LIBRARY_FUNCTIONS(WINE_TESTS_EXPECT_CALLED)
-#undef WINE_TESTS_EXPECT_CALLED
-    check("all 53 functions called through VendorLibrary", notCalled.empty(), "not called:" + notCalled);
 }
 
 // --- Wrapper operations through the DLL give the texts they give on the chip directly -----------
@@ -411,6 +316,23 @@ std::vector<WrapperCall> wrapperCalls()
     };
 }
 
+// The names that the stand-in's log shows as called, from lines "Name(...)".
+void collectNames(const std::string& log, std::set<std::string>& names)
+{
+    size_t start = 0;
+    while (start < log.size()) {
+        const size_t end = log.find('\n', start);
+        names.insert(log.substr(start, log.find('(', start) - start));
+        start = end == std::string::npos ? log.size() : end + 1;
+    }
+}
+
+struct StandInControls
+{
+    const char* (*takeLog)() = nullptr;
+    void (*answerWith)(int32_t enabled, int32_t value) = nullptr;
+};
+
 std::vector<std::string> runWrapperCall(const WrapperCall& call, DeviceWrapper& wrapper)
 {
     try {
@@ -429,19 +351,115 @@ std::string joined(const std::vector<std::string>& items)
     return text;
 }
 
-void checkWrapperTexts(VendorLibrary& vendor, SimulatedChip& sameChip)
+// --- The stand-in beside this program, through VendorLibrary ------------------------------------
+
+// One VendorLibrary over the stand-in beside this program for the whole suite, and one chip in
+// this process kept in the same state as the one inside the DLL: every call made to the DLL's
+// chip is made to it too.
+class StandIn : public ::testing::Test
 {
-    DeviceWrapper throughDll(vendor);
-    DeviceWrapper direct(sameChip);
+protected:
+    static void SetUpTestSuite()
+    {
+        try {
+            vendor = std::make_unique<VendorLibrary>();
+        } catch (const VendorLibraryError& error) {
+            loadError = error.what();
+            return;
+        }
+        const HMODULE module = GetModuleHandleW(VendorLibrary::kDefaultDllName);
+        controls.takeLog = reinterpret_cast<decltype(controls.takeLog)>(
+            reinterpret_cast<void (*)()>(GetProcAddress(module, "StandInTakeLog")));
+        controls.answerWith = reinterpret_cast<decltype(controls.answerWith)>(
+            reinterpret_cast<void (*)()>(GetProcAddress(module, "StandInAnswerWith")));
+        sameChip = std::make_unique<SimulatedChip>(standInClock());
+    }
+    static void TearDownTestSuite()
+    {
+        vendor.reset();
+        sameChip.reset();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(vendor) << loadError;
+        ASSERT_TRUE(controls.takeLog && controls.answerWith) << "the stand-in lacks its test exports";
+        controls.takeLog();
+    }
+
+    static inline std::unique_ptr<VendorLibrary> vendor;
+    static inline std::unique_ptr<SimulatedChip> sameChip;
+    static inline StandInControls controls;
+    static inline std::string loadError;
+};
+
+TEST_F(StandIn, IsTheOneBesideTheProgram)
+{
+    const fs::path loaded = modulePath(GetModuleHandleW(VendorLibrary::kDefaultDllName));
+    EXPECT_EQ(loaded, modulePath(nullptr).parent_path() / kDllName);
+}
+
+TEST_F(StandIn, WrapperOperationsGiveTheTextsTheyGiveOnTheChip)
+{
+    DeviceWrapper throughDll(*vendor);
+    DeviceWrapper direct(*sameChip);
     for (const WrapperCall& call : wrapperCalls()) {
         const auto viaDll = runWrapperCall(call, throughDll);
         const auto onChip = runWrapperCall(call, direct);
-        check(call.what + " gives the same texts through the DLL", viaDll == onChip,
-              "through the DLL " + joined(viaDll) + "; directly " + joined(onChip));
+        EXPECT_EQ(viaDll, onChip) << call.what << ": through the DLL " << joined(viaDll) << "; directly "
+                                  << joined(onChip);
     }
 }
 
-// --- Where the DLL is looked for ------------------------------------------------------------
+// Calls through VendorLibrary arrive at the DLL with the same arguments, and give the same
+// result and bytes, as the same calls made in this process to the chip kept in the same state;
+// fixed answers chosen by the test come back unchanged. Every one of the 53 functions is called.
+TEST_F(StandIn, EveryFunctionCrossesTheDllUnchanged)
+{
+    RecordingLibrary reference(*sameChip);
+    reference.buffersByAddress = true;
+    auto buffers = std::make_unique<Buffers>();
+    for (size_t k = 0; k < buffers->given1.size(); ++k) {
+        buffers->given1[k] = static_cast<uint8_t>(k); // the EEPROM's pointer 0, then 0 to 255, then 0 ...
+        buffers->given2[k] = static_cast<uint8_t>(255 - k);
+        buffers->given3[k] = static_cast<uint8_t>(k * 37 + 128);
+    }
+    std::set<std::string> called;
+
+    for (const LibraryCall& call : libraryCalls()) {
+        SCOPED_TRACE(call.what);
+        buffers->resetFilled();
+        const int32_t viaDll = call.run(*vendor, *buffers);
+        const std::string dllLog = controls.takeLog();
+        const Buffers afterDll = *buffers;
+        buffers->resetFilled();
+        const int32_t inProcess = call.run(reference, *buffers);
+        const std::string expectedLog = reference.takeLog();
+        collectNames(dllLog, called);
+
+        EXPECT_EQ(viaDll, inProcess);
+        EXPECT_EQ(dllLog, expectedLog);
+        EXPECT_TRUE(afterDll.sameFilled(*buffers)) << "the bytes filled differ from in-process";
+
+        for (const int32_t answer : {INT32_MIN, -66, -1, 0, 1, INT32_MAX}) {
+            controls.answerWith(1, answer);
+            buffers->resetFilled();
+            const int32_t answered = call.run(*vendor, *buffers);
+            controls.answerWith(0, 0);
+            EXPECT_EQ(answered, answer);
+            EXPECT_EQ(controls.takeLog(), expectedLog) << "with the fixed answer " << answer;
+        }
+    }
+
+    std::string notCalled;
+#define WINE_TESTS_EXPECT_CALLED(name, arity, types)                                                                   \
+    if (!called.count(#name))                                                                                          \
+        notCalled += " " #name;
+    BRIDGE_LIBRARY_FUNCTIONS(WINE_TESTS_EXPECT_CALLED)
+#undef WINE_TESTS_EXPECT_CALLED
+    EXPECT_EQ(notCalled, "") << "not called through VendorLibrary";
+}
+
+// --- Where the DLL is looked for, and what is said when it cannot be used --------------------
 
 // Runs `program --load` in `workingFolder`, with `pathFolder` first on PATH when given; gives
 // what it printed.
@@ -496,7 +514,7 @@ int loadAndReport()
     try {
         VendorLibrary library;
         const fs::path loaded = modulePath(GetModuleHandleW(VendorLibrary::kDefaultDllName));
-        std::printf("loaded %s GetDevCount %d\n", utf8(loaded.wstring()).c_str(), library.GetDevCount());
+        std::printf("loaded %s GetDevCount %d\n", utf8(loaded).c_str(), library.GetDevCount());
         return 0;
     } catch (const VendorLibraryError& error) {
         std::printf("error %s\n", error.what());
@@ -504,101 +522,159 @@ int loadAndReport()
     }
 }
 
-void checkPlacements(const fs::path& programFolder)
+// A 64-bit DLL's headers (PE32+, machine AMD64): enough for the loader to see what it is.
+std::string sixtyFourBitDll()
 {
-    const fs::path program = modulePath(nullptr);
-    const fs::path fullDll = programFolder / kDllName;
-    const fs::path lackingDll = programFolder.parent_path() / "lacking" / kDllName;
-    const fs::path decoratedDll = programFolder.parent_path() / "decorated" / kDllName;
-    const fs::path root = programFolder / "placements";
-    fs::remove_all(root);
+    std::string image(1024, '\0');
+    auto put16 = [&](size_t at, uint16_t value) { image.replace(at, 2, reinterpret_cast<const char*>(&value), 2); };
+    auto put32 = [&](size_t at, uint32_t value) { image.replace(at, 4, reinterpret_cast<const char*>(&value), 4); };
+    auto put64 = [&](size_t at, uint64_t value) { image.replace(at, 8, reinterpret_cast<const char*>(&value), 8); };
+    put16(0, 0x5A4D);   // "MZ"
+    put32(0x3C, 0x40);  // the PE header's offset
+    put32(0x40, 0x4550); // "PE\0\0"
+    const size_t coff = 0x44;
+    put16(coff + 0, 0x8664); // AMD64
+    put16(coff + 2, 0);      // no sections
+    put16(coff + 16, 0xF0);  // size of the optional header
+    put16(coff + 18, 0x2022); // executable, large-address aware, DLL
+    const size_t optional = coff + 20;
+    put16(optional + 0, 0x20B); // PE32+
+    put64(optional + 24, 0x180000000ull); // image base
+    put32(optional + 32, 0x1000);         // section alignment
+    put32(optional + 36, 0x200);          // file alignment
+    put16(optional + 40, 6);              // operating system version 6.0
+    put16(optional + 48, 6);              // subsystem version 6.0
+    put32(optional + 56, 0x1000);         // size of the image
+    put32(optional + 60, 0x200);          // size of the headers
+    put16(optional + 68, 2);              // Windows GUI subsystem
+    put64(optional + 72, 0x100000);       // stack reserve
+    put64(optional + 80, 0x1000);         // stack commit
+    put64(optional + 88, 0x100000);       // heap reserve
+    put64(optional + 96, 0x1000);         // heap commit
+    put32(optional + 108, 16);            // data directories
+    return image;
+}
+
+class Placement : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = programFolder / "placements" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(root);
+        elsewhere = root / "elsewhere"; // an empty working folder
+        fs::create_directories(elsewhere);
+    }
 
     // A folder holding a copy of this program and, when given, a DLL under the vendor's name.
-    auto place = [&](const char* name, const fs::path& dll) {
+    fs::path place(const char* name, const fs::path& dll = {})
+    {
         const fs::path folder = root / name;
         fs::create_directories(folder);
         fs::copy_file(program, folder / program.filename());
         if (!dll.empty())
             fs::copy_file(dll, folder / kDllName);
         return folder;
-    };
-    const fs::path elsewhere = root / "elsewhere"; // an empty working folder
-    fs::create_directories(elsewhere);
-    const std::string devCount = std::to_string(SimulatedChip().GetDevCount());
+    }
+    std::string run(const fs::path& folder)
+    {
+        return runChild(folder / program.filename(), elsewhere);
+    }
+    // The child refused, in the words every refusal to load shares, naming both folders.
+    static void expectCouldNotLoad(const std::string& said, const fs::path& folder)
+    {
+        EXPECT_EQ(said.rfind("error " + kDllName + " could not be loaded from the program's folder (" + utf8(folder) +
+                                  ") or the system folder (" + narrow(windowstext::systemFolder()) + ")",
+                              0),
+                  0u)
+            << said;
+    }
 
-    // The program placed with `dll` beside it loads that copy and reaches the chip through it.
-    auto checkLoaded = [&](const char* what, const char* name, const fs::path& dll) {
-        const fs::path folder = place(name, dll);
-        const std::string said = runChild(folder / program.filename(), elsewhere);
-        const std::string expected = "loaded " + utf8((folder / kDllName).wstring()) + " GetDevCount " + devCount;
-        check(what, said == expected, "said \"" + said + "\", expected \"" + expected + "\"");
-    };
-    // The program refused to start with an error that names the DLL.
-    auto isDllError = [](const std::string& said) { return said.rfind("error ", 0) == 0 && contains(said, kDllName); };
+    const fs::path program = modulePath(nullptr);
+    const fs::path programFolder = program.parent_path();
+    const fs::path builds = programFolder.parent_path(); // program\, cdecl\, lacking\ ...
+    fs::path root;
+    fs::path elsewhere;
+};
 
-    checkLoaded("the DLL beside the program is loaded from there", "beside", fullDll);
-    {
-        const fs::path folder = place("missing", {});
-        const std::string said = runChild(folder / program.filename(), elsewhere);
-        check("without the DLL the error names the DLL and where it looked",
-              isDllError(said) && contains(said, utf8(folder.wstring())) && contains(said, systemFolder()),
-              "said \"" + said + "\"");
-    }
-    {
-        const fs::path folder = place("working-folder-only", {});
-        const fs::path planted = root / "planted";
-        fs::create_directories(planted);
-        fs::copy_file(fullDll, planted / kDllName);
-        const std::string said = runChild(folder / program.filename(), planted, planted);
-        check("a DLL only in the working folder and on PATH is not loaded", isDllError(said), "said \"" + said + "\"");
-    }
-    {
-        const fs::path folder = place("lacking", lackingDll);
-        const std::string said = runChild(folder / program.filename(), elsewhere);
-        check("a DLL without " STAND_IN_LEFT_OUT_NAME " gives an error naming the function",
-              isDllError(said) && containsWord(said, STAND_IN_LEFT_OUT_NAME) && contains(said, utf8(folder.wstring())),
-              "said \"" + said + "\"");
-    }
-#ifdef STAND_IN_DECORATED_BUILT
-    checkLoaded("a DLL with decorated names only is resolved", "decorated", decoratedDll);
-#else
-    (void)decoratedDll; // decorated names exist for stdcall only
-#endif
+TEST_F(Placement, TheDllBesideTheProgramIsLoadedFromThere)
+{
+    const fs::path folder = place("beside", programFolder / kDllName);
+    EXPECT_EQ(run(folder), "loaded " + utf8(folder / kDllName) + " GetDevCount " +
+                               std::to_string(SimulatedChip().GetDevCount()));
 }
 
-void runAll()
+TEST_F(Placement, ADllOnlyInTheWorkingFolderAndOnPathIsNotLoaded)
 {
-    const fs::path programFolder = modulePath(nullptr).parent_path();
-    std::unique_ptr<VendorLibrary> vendor;
-    try {
-        vendor = std::make_unique<VendorLibrary>();
-        check("the full stand-in loads with all 53 functions", true);
-    } catch (const VendorLibraryError& error) {
-        check("the full stand-in loads with all 53 functions", false, error.what());
+    const fs::path folder = place("working-folder-only");
+    const fs::path planted = root / "planted";
+    fs::create_directories(planted);
+    fs::copy_file(programFolder / kDllName, planted / kDllName);
+    const std::string said = runChild(folder / program.filename(), planted, planted);
+    expectCouldNotLoad(said, folder);
+    EXPECT_TRUE(contains(said, "Neither folder holds a file of that name")) << said;
+}
+
+TEST_F(Placement, ADllWithoutAFunctionIsRefusedNamingTheFunction)
+{
+    const fs::path folder = place("lacking", builds / "lacking" / kDllName);
+    const std::string said = run(folder);
+    EXPECT_EQ(said.rfind("error " + kDllName, 0), 0u) << said;
+    EXPECT_TRUE(containsWord(said, STAND_IN_LEFT_OUT_NAME)) << said;
+    EXPECT_TRUE(contains(said, utf8(folder))) << said;
+}
+
+#ifdef STAND_IN_DECORATED_BUILT
+TEST_F(Placement, ADllWithDecoratedNamesOnlyIsResolved)
+{
+    const fs::path folder = place("decorated", builds / "decorated" / kDllName);
+    EXPECT_EQ(run(folder).rfind("loaded " + utf8(folder / kDllName), 0), 0u);
+}
+#endif
+
+// Each DLL that is there but cannot serve: the same opening words, then the file, the reason
+// in words and the system's error code and text.
+TEST_F(Placement, ADllThatCannotBeLoadedIsNamedWithTheReason)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const fs::path& dll)> make;
+        const char* reason;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"needs-missing",
+         [&](const fs::path& dll) { fs::copy_file(builds / "needs-missing" / kDllName, dll); },
+         "needs another DLL that could not be found", 126},
+        {"sixty-four-bit",
+         [](const fs::path& dll) { std::ofstream(dll, std::ios::binary) << sixtyFourBitDll(); },
+         "is not a 32-bit Windows DLL", 193},
+        {"not-a-dll", [](const fs::path& dll) { std::ofstream(dll) << "not a DLL\n"; }, "is not a 32-bit Windows DLL",
+         193},
+        {"a-folder", [](const fs::path& dll) { fs::create_directory(dll); }, "is a folder, not a DLL", 5},
+        {"refusing",
+         [&](const fs::path& dll) { fs::copy_file(builds / "refusing" / kDllName, dll); },
+         "refused to start", 1114},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = place(c.what);
+        c.make(folder / kDllName);
+        const std::string said = run(folder);
+        expectCouldNotLoad(said, folder);
+        EXPECT_TRUE(contains(said, ". In the program's folder, " + utf8(folder / kDllName) + " " + c.reason)) << said;
+        EXPECT_TRUE(contains(said, "(error " + std::to_string(c.error) + ": ")) << said;
+        EXPECT_TRUE(contains(said, "The system folder holds no file of that name")) << said;
     }
+}
 
-    if (vendor) {
-        const HMODULE module = GetModuleHandleW(VendorLibrary::kDefaultDllName);
-        const fs::path loaded = modulePath(module);
-        check("it is the one beside the program", loaded == programFolder / kDllName, utf8(loaded.wstring()));
-
-        StandInControls standIn;
-        standIn.takeLog = reinterpret_cast<decltype(standIn.takeLog)>(
-            reinterpret_cast<void (*)()>(GetProcAddress(module, "StandInTakeLog")));
-        standIn.answerWith = reinterpret_cast<decltype(standIn.answerWith)>(
-            reinterpret_cast<void (*)()>(GetProcAddress(module, "StandInAnswerWith")));
-        check("the stand-in shows its log", standIn.takeLog && standIn.answerWith);
-
-        if (standIn.takeLog && standIn.answerWith) {
-            // One chip in this process, kept in the same state as the one inside the DLL: every
-            // call made to the DLL's chip is made to it too.
-            SimulatedChip sameChip(standInClock());
-            checkWrapperTexts(*vendor, sameChip);
-            standIn.takeLog();
-            checkEveryFunction(*vendor, standIn, sameChip);
-        }
-    }
-    checkPlacements(programFolder);
+TEST_F(Placement, WithoutTheDllTheErrorNamesTheDllAndWhereItLooked)
+{
+    const fs::path folder = place("missing");
+    const std::string said = run(folder);
+    expectCouldNotLoad(said, folder);
+    EXPECT_TRUE(contains(said, "Neither folder holds a file of that name")) << said;
 }
 
 } // namespace
@@ -607,11 +683,6 @@ int main(int argc, char* argv[])
 {
     if (argc > 1 && std::string(argv[1]) == "--load")
         return loadAndReport();
-    try {
-        runAll();
-    } catch (const std::exception& error) {
-        check("the tests ran to their end", false, error.what());
-    }
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed ? 1 : 0;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Builds Qt 5.15 (qtbase: Core, Gui, Widgets, Test, the windows and offscreen platform plugins,
+# the Windows styles) for 32-bit Windows with MinGW-w64, from Debian's source package, and
+# installs it into a cache folder outside the work tree. Prints the installed prefix on its
+# last line, "qt: <prefix>".
+#
+# The folder is keyed by the Qt version, the compiler and the configure options, so a second
+# run on the same machine finds it and takes seconds. The cache lives in $BRIDGE_CACHE_DIR,
+# else $XDG_CACHE_HOME/mcp2221-tester, else ~/.cache/mcp2221-tester.
+#
+# What it needs it installs (apt-get, non-interactive, sudo when not root): a deb-src entry for
+# the Debian archive apt already uses, the cross compilers, dpkg-dev. Nothing is downloaded
+# from anywhere but that archive. Exits 2, with the reason, when that cannot be had, and 1 when
+# the build fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+# Exit 2: what the build needs cannot be had here (the caller may skip); exit 1: it failed.
+cannot() {
+  echo "Qt for Windows cannot be built here: $*" >&2
+  exit 2
+}
+failed() {
+  echo "Qt for Windows failed to build: $*" >&2
+  exit 1
+}
+
+triplet=i686-w64-mingw32
+source_package=qtbase-opensource-src
+
+# The -posix compilers: Qt Test needs std::mutex, which the win32-threads variant lacks.
+scripts/install-deps.sh --only g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix \
+  binutils-mingw-w64-i686 dpkg-dev make perl python3 xz-utils fonts-liberation \
+  || cannot "the MinGW-w64 cross compilers could not be installed"
+
+# A deb-src entry mirroring the archive's own deb entries, once.
+src_list=/etc/apt/sources.list.d/mcp2221-tester-src.sources
+if ! apt-cache showsrc "$source_package" 2>/dev/null | grep -q '^Version:'; then
+  entries=""
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && [ "$file" != "$src_list" ] || continue
+    # Only the Debian archive's stanzas (not third-party repositories).
+    entries+=$(awk 'BEGIN { RS = ""; ORS = "\n\n" }
+                    /URIs:[^\n]*debian\.org\/debian/ && /Types:[^\n]*deb/ {
+                      sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$file")
+  done
+  legacy=""
+  if [ -f /etc/apt/sources.list ]; then
+    legacy=$(awk '$1 == "deb" && /debian\.org\/debian/ { $1 = "deb-src"; print }' /etc/apt/sources.list)
+  fi
+  [ -n "$entries" ] || [ -n "$legacy" ] || cannot "apt has no entry for Debian's archive to add a deb-src entry to"
+  if [ -n "$entries" ]; then
+    printf '%s' "$entries" | "${sudo[@]}" tee "$src_list" >/dev/null
+  fi
+  if [ -n "$legacy" ]; then
+    printf '%s\n' "$legacy" | "${sudo[@]}" tee /etc/apt/sources.list.d/mcp2221-tester-src.list >/dev/null
+  fi
+  "${sudo[@]}" apt-get update -qq || cannot "apt-get update failed after adding the deb-src entry"
+  apt-cache showsrc "$source_package" 2>/dev/null | grep -q '^Version:' \
+    || cannot "Debian's archive offers no source package $source_package"
+fi
+
+qt_version=$(apt-cache showsrc "$source_package" | awk '/^Version:/ { print $2; exit }')
+[[ $qt_version == 5.15.* ]] || cannot "the archive's $source_package is $qt_version, not 5.15"
+
+configure_options=(
+  -xplatform win32-g++ -device-option "CROSS_COMPILE=$triplet-"
+  -release -shared -opensource -confirm-license
+  -nomake examples -nomake tests
+  -no-dbus -no-opengl -no-openssl -no-icu -no-fontconfig
+  -qt-freetype -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz
+  -no-feature-tabletevent -no-feature-sql -no-sql-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql
+)
+compiler=$($triplet-g++-posix --version | head -n 1)
+key=$(printf '%s\n' "$qt_version" "$compiler" "${configure_options[@]}" | sha256sum | cut -c1-12)
+cache=${BRIDGE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/mcp2221-tester}
+prefix=$cache/qt-$qt_version-$triplet-$key
+
+# Qt's offscreen platform on Windows draws text with FreeType from <prefix>/lib/fonts (Qt ships
+# no fonts): the Arial-metric Liberation fonts, as on Linux.
+add_fonts() {
+  mkdir -p "$1/lib/fonts"
+  cp -u /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf "$1/lib/fonts/"
+}
+
+if [ -f "$prefix/.complete" ]; then
+  add_fonts "$prefix"
+  echo "Qt $qt_version for Windows, from the cache."
+  echo "qt: $prefix"
+  exit 0
+fi
+
+echo "Building Qt $qt_version for 32-bit Windows into $prefix (once per machine)."
+work=$cache/work-$key
+rm -rf "$work" "$prefix"
+mkdir -p "$work/bin"
+
+# The -posix variants under the plain names that CROSS_COMPILE makes qmake call.
+for tool in gcc g++; do
+  ln -s "$(command -v $triplet-$tool-posix)" "$work/bin/$triplet-$tool"
+done
+export PATH=$work/bin:$PATH
+
+(cd "$work" && apt-get source -qq "$source_package" >/dev/null) \
+  || cannot "apt-get source $source_package failed"
+src=$(find "$work" -maxdepth 1 -type d -name "$source_package-*" | head -n 1)
+[ -n "$src" ] || cannot "the source package did not unpack"
+
+jobs=$(nproc)
+(
+  mkdir -p "$work/build" && cd "$work/build"
+  "$src/configure" -prefix "$prefix" "${configure_options[@]}" >configure.log 2>&1 \
+    || { tail -n 40 configure.log; exit 1; }
+  make -j"$jobs" >make.log 2>&1 || { tail -n 60 make.log; exit 1; }
+  make install >install.log 2>&1 || { tail -n 40 install.log; exit 1; }
+) || failed "see the logs in $work/build"
+
+# The MinGW runtime DLLs the Qt DLLs and the programs load, beside Qt's own in bin/.
+for dll in libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll; do
+  found=$($triplet-g++-posix -print-file-name=$dll)
+  [ -f "$found" ] || found=$(find /usr/lib/gcc/$triplet /usr/$triplet -name $dll -path '*posix*' 2>/dev/null | head -n 1)
+  [ -f "$found" ] || found=$(find /usr/lib/gcc/$triplet /usr/$triplet -name $dll 2>/dev/null | head -n 1)
+  [ -f "$found" ] || failed "the runtime DLL $dll was not found"
+  cp "$found" "$prefix/bin/"
+done
+
+add_fonts "$prefix"
+rm -rf "$work"
+touch "$prefix/.complete"
+echo "qt: $prefix"

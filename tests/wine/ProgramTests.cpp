@@ -1,0 +1,255 @@
+// Project1.exe started as a user starts it (GoogleTest; needs a display: under Wine, an X server
+// such as Xvfb). Each case copies the built program folder (the program, its Qt DLLs, plugins
+// and runtime) into a folder of its own, puts a stand-in DLL beside it or not, starts it from
+// another working folder with a PATH that holds only the system's folders, and reads what the
+// program shows: its top-level windows, their titles, the text of its error box.
+//
+//   ProgramTests.exe <folder of the built Project1.exe> <folder of WineTests' stand-ins>
+//
+// With BRIDGE_INSTALLED_FOLDER set, InstalledProgram checks an installed copy the same way.
+
+#include "vendor/WindowsText.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using windowstext::narrow;
+
+namespace {
+
+fs::path programFolder; // the built Project1.exe and what it needs
+fs::path standIns;      // program\, lacking\ ... each with a MCP2221DLL-UM_x86.dll
+const wchar_t* const kDll = L"MCP2221DLL-UM_x86.dll";
+
+// A path given on the command line: under Wine a Unix path is turned into its Windows form.
+fs::path argumentPath(const char* text)
+{
+    using ToDos = wchar_t*(CDECL*)(const char*);
+    const auto toDos = reinterpret_cast<ToDos>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
+    if (text[0] == '/' && toDos) {
+        wchar_t* dos = toDos(text);
+        const fs::path path(dos);
+        HeapFree(GetProcessHeap(), 0, dos);
+        return path;
+    }
+    return fs::path(text);
+}
+
+std::wstring windowText(HWND window)
+{
+    wchar_t buffer[4096] = {};
+    GetWindowTextW(window, buffer, 4096);
+    return buffer;
+}
+
+std::wstring className(HWND window)
+{
+    wchar_t buffer[256] = {};
+    GetClassNameW(window, buffer, 256);
+    return buffer;
+}
+
+struct Shown
+{
+    HWND window = nullptr;
+    std::wstring title;
+    std::wstring className;
+};
+
+struct WindowSearch
+{
+    DWORD process;
+    std::vector<Shown> found;
+};
+
+BOOL CALLBACK noteWindow(HWND window, LPARAM data)
+{
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.process && IsWindowVisible(window))
+        search.found.push_back({window, windowText(window), className(window)});
+    return TRUE;
+}
+
+// The visible top-level windows of a process.
+std::vector<Shown> windowsOf(DWORD process)
+{
+    WindowSearch search{process, {}};
+    EnumWindows(noteWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A started Project1.exe; ended when the object goes.
+class RunningProgram
+{
+public:
+    explicit RunningProgram(const fs::path& exe)
+    {
+        const fs::path elsewhere = fs::temp_directory_path() / "bridge-program-tests-elsewhere";
+        fs::create_directories(elsewhere);
+        // The environment of this process, but a PATH of the system's folders only: the program
+        // must find its DLLs beside itself.
+        std::wstring environment;
+        for (const wchar_t* entry = GetEnvironmentStringsW(); *entry; entry += wcslen(entry) + 1) {
+            if (_wcsnicmp(entry, L"PATH=", 5) != 0)
+                environment.append(entry).push_back(L'\0');
+        }
+        const std::wstring system = windowstext::systemFolder();
+        environment += L"PATH=" + system + L";" + fs::path(system).parent_path().wstring();
+        environment.push_back(L'\0');
+        environment.push_back(L'\0');
+
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
+        started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                                  environment.data(), elsewhere.c_str(), &startup, &process_);
+    }
+    ~RunningProgram()
+    {
+        if (started_) {
+            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(process_.hProcess, 99);
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+        }
+    }
+    bool started() const { return started_; }
+
+    // The first visible top-level window whose class is `windowClass` (empty: any), within 60 s.
+    std::optional<Shown> waitForWindow(const std::wstring& windowClass = {}) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const Shown& shown : windowsOf(process_.dwProcessId))
+                if (windowClass.empty() || shown.className == windowClass)
+                    return shown;
+            if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0)
+                return std::nullopt; // ended without showing one
+        }
+        return std::nullopt;
+    }
+    // The exit code once the program has ended, within 30 s.
+    std::optional<DWORD> exitCode() const
+    {
+        if (WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0)
+            return std::nullopt;
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+
+private:
+    bool started_ = false;
+    PROCESS_INFORMATION process_{};
+};
+
+// A copy of the built program in a folder of the test's own, with `dll` beside it when given.
+fs::path placeProgram(const fs::path& dll = {})
+{
+    const fs::path folder = fs::temp_directory_path() / "bridge-program-tests" /
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder);
+    fs::create_directories(folder.parent_path());
+    fs::copy(programFolder, folder, fs::copy_options::recursive);
+    fs::remove(folder / kDll);
+    if (!dll.empty())
+        fs::copy_file(dll, folder / kDll);
+    return folder;
+}
+
+// The program shows Form1 with the DLL beside it, and ends with 0 when the window is closed.
+void expectOpensForm1(const fs::path& folder)
+{
+    RunningProgram program(folder / "Project1.exe");
+    ASSERT_TRUE(program.started());
+    const auto shown = program.waitForWindow();
+    ASSERT_TRUE(shown) << "no window came up";
+    EXPECT_EQ(narrow(shown->title), "Form1");
+    PostMessageW(shown->window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.exitCode(), std::optional<DWORD>(0));
+}
+
+// The program shows the system's error box and ends with 1 once it is closed; gives its text.
+std::string expectErrorBoxThenExit1(const fs::path& folder)
+{
+    RunningProgram program(folder / "Project1.exe");
+    if (!program.started()) {
+        ADD_FAILURE() << "not started";
+        return {};
+    }
+    const auto box = program.waitForWindow(L"#32770");
+    if (!box) {
+        ADD_FAILURE() << "no error box came up";
+        return {};
+    }
+    EXPECT_EQ(narrow(box->title), "Project1");
+    const std::string text = narrow(windowText(GetDlgItem(box->window, 0xFFFF)));
+    PostMessageW(box->window, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(program.exitCode(), std::optional<DWORD>(1));
+    return text;
+}
+
+TEST(Program, OpensForm1WithTheDllBesideIt)
+{
+    expectOpensForm1(placeProgram(standIns / "program" / kDll));
+}
+
+TEST(Program, WithoutTheDllShowsWhereItLookedAndEnds)
+{
+    const fs::path folder = placeProgram();
+    const std::string text = expectErrorBoxThenExit1(folder);
+    EXPECT_EQ(text.rfind("MCP2221DLL-UM_x86.dll could not be loaded from the program's folder (" +
+                             narrow(folder.wstring()) + ") or the system folder (" +
+                             narrow(windowstext::systemFolder()) + ")",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("Neither folder holds a file of that name."), std::string::npos) << text;
+}
+
+TEST(Program, WithADllLackingAFunctionNamesTheFunctionAndEnds)
+{
+    const fs::path folder = placeProgram(standIns / "lacking" / kDll);
+    const std::string text = expectErrorBoxThenExit1(folder);
+    EXPECT_NE(text.find("has no function GetAdcData."), std::string::npos) << text;
+    EXPECT_NE(text.find(narrow((folder / kDll).wstring())), std::string::npos) << text;
+}
+
+// The installed program (scripts/wine-tests.sh installs it, then sets BRIDGE_INSTALLED_FOLDER).
+TEST(InstalledProgram, OpensForm1WithTheDllBesideIt)
+{
+    const char* installed = std::getenv("BRIDGE_INSTALLED_FOLDER");
+    if (!installed)
+        GTEST_SKIP() << "BRIDGE_INSTALLED_FOLDER is not set";
+    const fs::path folder = argumentPath(installed);
+    ASSERT_TRUE(fs::exists(folder / "Project1.exe")) << narrow(folder.wstring());
+    fs::copy_file(standIns / "program" / kDll, folder / kDll, fs::copy_options::overwrite_existing);
+    expectOpensForm1(folder);
+    fs::remove(folder / kDll); // the user's DLL: the uninstaller leaves it alone
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: ProgramTests <folder of Project1.exe> <folder of the stand-in DLLs>\n");
+        return 2;
+    }
+    programFolder = argumentPath(argv[1]);
+    standIns = argumentPath(argv[2]);
+    return RUN_ALL_TESTS();
+}
