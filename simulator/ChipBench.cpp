@@ -265,7 +265,7 @@ void ChipBench::drivePin(std::size_t pin, device::Drive drive)
     outside.drives.at(pin) = drive;
     const uint8_t after = outside.level(pin, now);
     if (pin == device::kInterruptPin && after != before)
-        chip_.device_.edgeOnInterruptPin(chip_.pins_.current, after == pins::kHigh);
+        chip_.device_.edgeOnInterruptPin(chip_.pins_.current, after == mcp2221::kHigh);
     changed();
 }
 

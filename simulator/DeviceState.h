@@ -152,9 +152,9 @@ struct OutsideSignals
     {
         switch (drives[pin]) {
         case Drive::Low:
-            return pins::kLow;
+            return mcp2221::kLow;
         case Drive::High:
-            return pins::kHigh;
+            return mcp2221::kHigh;
         default:
             return externalLevel(pin, time);
         }
