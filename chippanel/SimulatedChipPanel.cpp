@@ -649,12 +649,13 @@ void SimulatedChipPanel::showLink(const BenchLook& look)
     w_->linkLamp->setState(look.plugged ? LevelLamp::State::Lit : LevelLamp::State::Warning);
     w_->plug->setText(look.plugged ? QStringLiteral("Unplug") : QStringLiteral("Plug in"));
 
-    setText(w_->vidPid, paneltext::hexWord(look.vid) + QStringLiteral(" / ") + paneltext::hexWord(look.pid));
-    setText(w_->power, QStringLiteral("%1, asks for %2 mA")
-                           .arg(look.powerSource == 1 ? QStringLiteral("self-powered") : QStringLiteral("bus-powered"))
-                           .arg(look.currentMilliamperes));
-    setText(w_->wakeup, paneltext::onOff(look.remoteWakeup));
-    setText(w_->serialEnumeration, paneltext::onOff(look.serialNumberEnumeration));
+    setText(w_->vidPid, paneltext::hexWord(look.usb.vid) + QStringLiteral(" / ") + paneltext::hexWord(look.usb.pid));
+    setText(w_->power,
+            QStringLiteral("%1, asks for %2 mA")
+                .arg(look.usb.powerSource == 1 ? QStringLiteral("self-powered") : QStringLiteral("bus-powered"))
+                .arg(look.usb.currentMilliamperes));
+    setText(w_->wakeup, paneltext::onOff(look.usb.remoteWakeup));
+    setText(w_->serialEnumeration, paneltext::onOff(look.usb.serialNumberEnumeration));
     setText(w_->manufacturer, QString::fromStdString(look.manufacturer));
     setText(w_->product, QString::fromStdString(look.product));
     setText(w_->serialNumber, QString::fromStdString(look.serialNumber));

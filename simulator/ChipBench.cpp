@@ -190,14 +190,9 @@ BenchLook ChipBench::look()
 
     look.plugged = plugged_;
     look.started = chip.started_;
-    look.powered = plugged_ || chip.usbPowerSource_ == 1;
+    look.powered = plugged_ || chip.usb_.powerSource == 1;
 
-    look.vid = chip.usbVid_;
-    look.pid = chip.usbPid_;
-    look.powerSource = chip.usbPowerSource_;
-    look.currentMilliamperes = chip.usbCurrentMilliamperes_;
-    look.remoteWakeup = chip.usbRemoteWakeup_;
-    look.serialNumberEnumeration = chip.serialNumberEnumeration_;
+    look.usb = chip.usb_;
     // The fixed strings, read as the library reads them (no call through the cable).
     look.manufacturer = readText([this](uint8_t* b) { chip_.GetUsbStringManufacturer(b); }, wideText);
     look.product = readText([this](uint8_t* b) { chip_.GetUsbStringDescriptor(b); }, wideText);
@@ -245,7 +240,7 @@ void ChipBench::setPlugged(bool plugged)
     if (plugged == plugged_)
         return;
     plugged_ = plugged;
-    if (plugged && chip_.usbPowerSource_ == 0)
+    if (plugged && chip_.usb_.powerSource == 0)
         chip_.ResetDevice();
     changed();
 }
@@ -311,12 +306,7 @@ void ChipBench::restoreFactorySettings()
 {
     // A chip fresh from the factory holds them.
     const SimulatedChip factory;
-    chip_.usbVid_ = factory.usbVid_;
-    chip_.usbPid_ = factory.usbPid_;
-    chip_.usbPowerSource_ = factory.usbPowerSource_;
-    chip_.usbRemoteWakeup_ = factory.usbRemoteWakeup_;
-    chip_.usbCurrentMilliamperes_ = factory.usbCurrentMilliamperes_;
-    chip_.serialNumberEnumeration_ = factory.serialNumberEnumeration_;
+    chip_.usb_ = factory.usb_;
     chip_.pins_.powerUp = factory.pins_.powerUp;
     chip_.analog_.powerUp = factory.analog_.powerUp;
     chip_.analog_.initialPinValues = factory.analog_.initialPinValues;

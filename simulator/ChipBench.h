@@ -67,12 +67,7 @@ struct BenchLook
     bool powered = true;
 
     // The USB identity, kept in flash.
-    int32_t vid = 0;
-    int32_t pid = 0;
-    int32_t powerSource = 0; // 0 bus-powered, 1 self-powered
-    int32_t currentMilliamperes = 0;
-    uint8_t remoteWakeup = 0;
-    uint8_t serialNumberEnumeration = 0;
+    UsbIdentity usb;
     std::string manufacturer, product, serialNumber, factorySerialNumber, firmwareVersion, hardwareVersion;
 
     // The pins: the settings in effect (SRAM) and those a reset restores (flash), what each pin

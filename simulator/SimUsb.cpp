@@ -68,63 +68,63 @@ template <class Setting> int32_t storeBit(Setting& setting, int32_t value)
 
 int32_t SimulatedChip::GetUsbVid()
 {
-    return usbVid_;
+    return usb_.vid;
 }
 
 int32_t SimulatedChip::GetUsbPid()
 {
-    return usbPid_;
+    return usb_.pid;
 }
 
 int32_t SimulatedChip::SetUsbVidPid(int32_t vid, int32_t pid)
 {
     if (vid < 0 || vid > 0xFFFF || pid < 0 || pid > 0xFFFF)
         return simulated::kWriteRefused;
-    usbVid_ = vid;
-    usbPid_ = pid;
+    usb_.vid = vid;
+    usb_.pid = pid;
     return 0;
 }
 
 int32_t SimulatedChip::GetUsbPowerSource()
 {
-    return usbPowerSource_;
+    return usb_.powerSource;
 }
 
 int32_t SimulatedChip::SetUsbPowerSource(int32_t source)
 {
-    return storeBit(usbPowerSource_, source);
+    return storeBit(usb_.powerSource, source);
 }
 
 int32_t SimulatedChip::GetUsbRemoteWakeupEnable()
 {
-    return usbRemoteWakeup_;
+    return usb_.remoteWakeup;
 }
 
 int32_t SimulatedChip::GetSerialNumberEnumerationEnable()
 {
-    return serialNumberEnumeration_;
+    return usb_.serialNumberEnumeration;
 }
 
 int32_t SimulatedChip::SetUsbRemoteWakeupEnable(uint8_t flag)
 {
-    return storeBit(usbRemoteWakeup_, flag);
+    return storeBit(usb_.remoteWakeup, flag);
 }
 
 int32_t SimulatedChip::SetSerialNumberEnumerationEnable(uint8_t flag)
 {
-    return storeBit(serialNumberEnumeration_, flag);
+    return storeBit(usb_.serialNumberEnumeration, flag);
 }
 
 int32_t SimulatedChip::GetUsbCurrentRequirement()
 {
-    return usbCurrentMilliamperes_;
+    return usb_.currentMilliamperes;
 }
 
 int32_t SimulatedChip::SetUsbCurrentRequirement(int32_t milliamperes)
 {
     if (milliamperes < 0 || milliamperes > kMaxCurrentMilliamperes)
         return simulated::kInvalidArgument;
-    usbCurrentMilliamperes_ = milliamperes;
+    usb_.currentMilliamperes = milliamperes;
     return 0;
 }
 

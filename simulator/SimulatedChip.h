@@ -8,6 +8,7 @@
 #include "DeviceState.h"
 #include "I2cBus.h"
 #include "PinSettings.h"
+#include "UsbIdentity.h"
 #include "wrapper/BridgeLibrary.h"
 
 #include <array>
@@ -111,13 +112,8 @@ private:
     // Connection (SimulatedChip.cpp): whether DllInit has started the library.
     bool started_ = false;
 
-    // USB settings (SimUsb.cpp); the strings and versions are fixed, see SimUsb.cpp.
-    int32_t usbVid_ = 0x04D8;
-    int32_t usbPid_ = 0x00DD;
-    int32_t usbPowerSource_ = 0; // 0 bus-powered, 1 self-powered
-    uint8_t usbRemoteWakeup_ = 0;
-    int32_t usbCurrentMilliamperes_ = 100;
-    uint8_t serialNumberEnumeration_ = 0;
+    // USB settings (SimUsb.cpp)
+    UsbIdentity usb_;
 
     // Interrupt pin, clock output, GP pin configuration (SimPins.cpp), in power-up and
     // current settings (PinSettings.h)

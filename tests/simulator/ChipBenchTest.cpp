@@ -379,12 +379,7 @@ TEST(ChipBenchFactory, FactorySettingsRestoreThePowerUpSettingsAndTheUsbIdentity
 
     bench.restoreFactorySettings();
     const BenchLook look = bench.look();
-    EXPECT_EQ(look.vid, fresh.vid);
-    EXPECT_EQ(look.pid, fresh.pid);
-    EXPECT_EQ(look.powerSource, fresh.powerSource);
-    EXPECT_EQ(look.currentMilliamperes, fresh.currentMilliamperes);
-    EXPECT_EQ(look.remoteWakeup, fresh.remoteWakeup);
-    EXPECT_EQ(look.serialNumberEnumeration, fresh.serialNumberEnumeration);
+    EXPECT_EQ(look.usb, fresh.usb);
     EXPECT_EQ(look.pinsPowerUp, fresh.pinsPowerUp);
     EXPECT_EQ(look.analogPowerUp, fresh.analogPowerUp);
     EXPECT_EQ(look.initialPinValues, fresh.initialPinValues);
