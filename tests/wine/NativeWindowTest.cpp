@@ -2,6 +2,7 @@
 // window messages sent to its native window, the system's error box. Run by
 // scripts/wine-tests.sh; on Windows it runs as it is.
 
+#include "TopLevelWindows.h"
 #include "support/WindowTestSupport.h"
 
 #include <windows.h>
@@ -18,10 +19,7 @@ namespace {
 class MessageBoxCloser
 {
 public:
-    MessageBoxCloser()
-        : thread_([this] { run(); })
-    {
-    }
+    MessageBoxCloser() : thread_([this] { run(); }) {}
     ~MessageBoxCloser()
     {
         stop_ = true;
@@ -33,18 +31,6 @@ public:
     bool hasError() const { return error_; }
 
 private:
-    static BOOL CALLBACK findBox(HWND window, LPARAM found)
-    {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        wchar_t className[16] = {};
-        GetClassNameW(window, className, 16);
-        if (process == GetCurrentProcessId() && std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-        }
-        return TRUE;
-    }
     // The error icon: a static control of the box showing the system's error icon.
     static BOOL CALLBACK findErrorIcon(HWND child, LPARAM self)
     {
@@ -54,21 +40,16 @@ private:
             reinterpret_cast<MessageBoxCloser*>(self)->error_ = true;
         return TRUE;
     }
-    static QString windowText(HWND window)
-    {
-        wchar_t buffer[4096] = {};
-        GetWindowTextW(window, buffer, 4096);
-        return QString::fromWCharArray(buffer);
-    }
     void run()
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!stop_ && std::chrono::steady_clock::now() < deadline) {
-            HWND box = nullptr;
-            EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
-            if (box) {
-                title_ = windowText(box);
-                text_ = windowText(GetDlgItem(box, 0xFFFF)); // the message's static text
+            for (const toplevel::Shown& shown : toplevel::windowsOf(GetCurrentProcessId())) {
+                if (shown.className != toplevel::kMessageBoxClass)
+                    continue;
+                const HWND box = shown.window;
+                title_ = QString::fromStdWString(shown.title);
+                text_ = QString::fromStdWString(toplevel::windowText(GetDlgItem(box, toplevel::kMessageBoxText)));
                 EnumChildWindows(box, findErrorIcon, reinterpret_cast<LPARAM>(this));
                 seen_ = true;
                 PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -106,10 +87,7 @@ class NativeWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
-    }
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows")); }
 
     // WM_DEVICECHANGE, sent and posted to the form's own native window: every message counts,
     // only event code 7 (DBT_DEVNODES_CHANGED) shows the count.

@@ -8,6 +8,7 @@
 //
 // With BRIDGE_INSTALLED_FOLDER set, InstalledProgram checks an installed copy the same way.
 
+#include "TopLevelWindows.h"
 #include "vendor/WindowsText.h"
 
 #include <gtest/gtest.h>
@@ -45,50 +46,9 @@ fs::path argumentPath(const char* text)
     return fs::path(text);
 }
 
-std::wstring windowText(HWND window)
-{
-    wchar_t buffer[4096] = {};
-    GetWindowTextW(window, buffer, 4096);
-    return buffer;
-}
-
-std::wstring className(HWND window)
-{
-    wchar_t buffer[256] = {};
-    GetClassNameW(window, buffer, 256);
-    return buffer;
-}
-
-struct Shown
-{
-    HWND window = nullptr;
-    std::wstring title;
-    std::wstring className;
-};
-
-struct WindowSearch
-{
-    DWORD process;
-    std::vector<Shown> found;
-};
-
-BOOL CALLBACK noteWindow(HWND window, LPARAM data)
-{
-    auto& search = *reinterpret_cast<WindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search.process && IsWindowVisible(window))
-        search.found.push_back({window, windowText(window), className(window)});
-    return TRUE;
-}
-
-// The visible top-level windows of a process.
-std::vector<Shown> windowsOf(DWORD process)
-{
-    WindowSearch search{process, {}};
-    EnumWindows(noteWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using toplevel::Shown;
+using toplevel::windowsOf;
+using toplevel::windowText;
 
 // A started Project1.exe; ended when the object goes.
 class RunningProgram
@@ -189,13 +149,13 @@ std::string expectErrorBoxThenExit1(const fs::path& folder)
         ADD_FAILURE() << "not started";
         return {};
     }
-    const auto box = program.waitForWindow(L"#32770");
+    const auto box = program.waitForWindow(toplevel::kMessageBoxClass);
     if (!box) {
         ADD_FAILURE() << "no error box came up";
         return {};
     }
     EXPECT_EQ(narrow(box->title), "Project1");
-    const std::string text = narrow(windowText(GetDlgItem(box->window, 0xFFFF)));
+    const std::string text = narrow(windowText(GetDlgItem(box->window, toplevel::kMessageBoxText)));
     PostMessageW(box->window, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(program.exitCode(), std::optional<DWORD>(1));
     return text;
