@@ -2,7 +2,7 @@
 # The Windows tests, here without Windows: builds the program for 32-bit Windows
 # (scripts/build-windows.sh), then under Wine
 #   - every test of the Windows build (ctest): the wrapper, simulator and window tests on Qt's
-#     offscreen platform, VendorLibrary against stand-in DLLs of both calling conventions and
+#     offscreen platform, DllLibrary against stand-in DLLs of both calling conventions and
 #     odd DLLs, and, on an X server (Xvfb), TForm1 on the real windows platform and Project1.exe
 #     started as a user starts it;
 #   - the simulated-chip Project1.exe opens its window;

@@ -6,7 +6,7 @@
 // as the DLL exports them. Every result is a 32-bit signed integer, negative meaning failure
 // unless the caller's rules say otherwise. "which" is the user's number, passed unchanged.
 //
-// Backends: VendorLibrary (the vendor's DLL, Windows) and SimulatedChip (in-process model).
+// Backends: DllLibrary (the vendor's DLL, Windows) and SimulatedChip (in-process model).
 class BridgeLibrary
 {
 public:

@@ -9,7 +9,7 @@
 // With BRIDGE_INSTALLED_FOLDER set, InstalledProgram checks an installed copy the same way.
 
 #include "TopLevelWindows.h"
-#include "vendor/WindowsText.h"
+#include "dll/WindowsText.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,5 +1,5 @@
 // A stand-in for the vendor's MCP2221DLL-UM_x86.dll, for the Windows tests only and never
-// shipped: the 53 functions, exported with the calling convention VendorLibrary expects, each
+// shipped: the 53 functions, exported with the calling convention DllLibrary expects, each
 // noted by the tests' RecordingLibrary and handed on to a simulated chip.
 //
 // Built several ways (tests/wine/CMakeLists.txt):
@@ -15,9 +15,9 @@
 // since the last take, StandInAnswerWith makes every function answer a fixed result.
 
 #include "StandInClock.h"
+#include "simulator/SimulatedChip.h"
 #include "support/RecordingLibrary.h"
 #include "wrapper/BridgeFunctions.h"
-#include "simulator/SimulatedChip.h"
 
 #include <windows.h>
 

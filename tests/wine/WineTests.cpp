@@ -1,4 +1,4 @@
-// The Windows tests of VendorLibrary (GoogleTest), run under Wine by scripts/wine-tests.sh or on
+// The Windows tests of DllLibrary (GoogleTest), run under Wine by scripts/wine-tests.sh or on
 // Windows by hand.
 //
 // The build lays out (tests/wine/CMakeLists.txt):
@@ -11,11 +11,11 @@
 // ("WineTests.exe --load") that loads the DLL, or fails to, and prints one line saying which.
 
 #include "StandInClock.h"
+#include "dll/DllLibrary.h"
+#include "dll/WindowsText.h"
+#include "simulator/SimulatedChip.h"
 #include "support/RecordingLibrary.h"
 #include "wrapper/BridgeFunctions.h"
-#include "simulator/SimulatedChip.h"
-#include "vendor/VendorLibrary.h"
-#include "vendor/WindowsText.h"
 #include "wrapper/DeviceWrapper.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ bool containsWord(const std::string& text, const std::string& word)
     return false;
 }
 
-const std::string kDllName = narrow(VendorLibrary::kDefaultDllName);
+const std::string kDllName = narrow(DllLibrary::kDefaultDllName);
 
 // --- Every function through the DLL, compared with the same call in this process ---------------
 
@@ -351,9 +351,9 @@ std::string joined(const std::vector<std::string>& items)
     return text;
 }
 
-// --- The stand-in beside this program, through VendorLibrary ------------------------------------
+// --- The stand-in beside this program, through DllLibrary ------------------------------------
 
-// One VendorLibrary over the stand-in beside this program for the whole suite, and one chip in
+// One DllLibrary over the stand-in beside this program for the whole suite, and one chip in
 // this process kept in the same state as the one inside the DLL: every call made to the DLL's
 // chip is made to it too.
 class StandIn : public ::testing::Test
@@ -362,12 +362,12 @@ protected:
     static void SetUpTestSuite()
     {
         try {
-            vendor = std::make_unique<VendorLibrary>();
-        } catch (const VendorLibraryError& error) {
+            vendor = std::make_unique<DllLibrary>();
+        } catch (const DllLibraryError& error) {
             loadError = error.what();
             return;
         }
-        const HMODULE module = GetModuleHandleW(VendorLibrary::kDefaultDllName);
+        const HMODULE module = GetModuleHandleW(DllLibrary::kDefaultDllName);
         controls.takeLog = reinterpret_cast<decltype(controls.takeLog)>(
             reinterpret_cast<void (*)()>(GetProcAddress(module, "StandInTakeLog")));
         controls.answerWith = reinterpret_cast<decltype(controls.answerWith)>(
@@ -386,7 +386,7 @@ protected:
         controls.takeLog();
     }
 
-    static inline std::unique_ptr<VendorLibrary> vendor;
+    static inline std::unique_ptr<DllLibrary> vendor;
     static inline std::unique_ptr<SimulatedChip> sameChip;
     static inline StandInControls controls;
     static inline std::string loadError;
@@ -394,7 +394,7 @@ protected:
 
 TEST_F(StandIn, IsTheOneBesideTheProgram)
 {
-    const fs::path loaded = modulePath(GetModuleHandleW(VendorLibrary::kDefaultDllName));
+    const fs::path loaded = modulePath(GetModuleHandleW(DllLibrary::kDefaultDllName));
     EXPECT_EQ(loaded, modulePath(nullptr).parent_path() / kDllName);
 }
 
@@ -410,7 +410,7 @@ TEST_F(StandIn, WrapperOperationsGiveTheTextsTheyGiveOnTheChip)
     }
 }
 
-// Calls through VendorLibrary arrive at the DLL with the same arguments, and give the same
+// Calls through DllLibrary arrive at the DLL with the same arguments, and give the same
 // result and bytes, as the same calls made in this process to the chip kept in the same state;
 // fixed answers chosen by the test come back unchanged. Every one of the 53 functions is called.
 TEST_F(StandIn, EveryFunctionCrossesTheDllUnchanged)
@@ -456,7 +456,7 @@ TEST_F(StandIn, EveryFunctionCrossesTheDllUnchanged)
         notCalled += " " #name;
     BRIDGE_LIBRARY_FUNCTIONS(WINE_TESTS_EXPECT_CALLED)
 #undef WINE_TESTS_EXPECT_CALLED
-    EXPECT_EQ(notCalled, "") << "not called through VendorLibrary";
+    EXPECT_EQ(notCalled, "") << "not called through DllLibrary";
 }
 
 // --- Where the DLL is looked for, and what is said when it cannot be used --------------------
@@ -512,11 +512,11 @@ std::string runChild(const fs::path& program, const fs::path& workingFolder, con
 int loadAndReport()
 {
     try {
-        VendorLibrary library;
-        const fs::path loaded = modulePath(GetModuleHandleW(VendorLibrary::kDefaultDllName));
+        DllLibrary library;
+        const fs::path loaded = modulePath(GetModuleHandleW(DllLibrary::kDefaultDllName));
         std::printf("loaded %s GetDevCount %d\n", utf8(loaded).c_str(), library.GetDevCount());
         return 0;
-    } catch (const VendorLibraryError& error) {
+    } catch (const DllLibraryError& error) {
         std::printf("error %s\n", error.what());
         return 1;
     }
@@ -529,16 +529,16 @@ std::string sixtyFourBitDll()
     auto put16 = [&](size_t at, uint16_t value) { image.replace(at, 2, reinterpret_cast<const char*>(&value), 2); };
     auto put32 = [&](size_t at, uint32_t value) { image.replace(at, 4, reinterpret_cast<const char*>(&value), 4); };
     auto put64 = [&](size_t at, uint64_t value) { image.replace(at, 8, reinterpret_cast<const char*>(&value), 8); };
-    put16(0, 0x5A4D);   // "MZ"
-    put32(0x3C, 0x40);  // the PE header's offset
+    put16(0, 0x5A4D);    // "MZ"
+    put32(0x3C, 0x40);   // the PE header's offset
     put32(0x40, 0x4550); // "PE\0\0"
     const size_t coff = 0x44;
-    put16(coff + 0, 0x8664); // AMD64
-    put16(coff + 2, 0);      // no sections
-    put16(coff + 16, 0xF0);  // size of the optional header
+    put16(coff + 0, 0x8664);  // AMD64
+    put16(coff + 2, 0);       // no sections
+    put16(coff + 16, 0xF0);   // size of the optional header
     put16(coff + 18, 0x2022); // executable, large-address aware, DLL
     const size_t optional = coff + 20;
-    put16(optional + 0, 0x20B); // PE32+
+    put16(optional + 0, 0x20B);           // PE32+
     put64(optional + 24, 0x180000000ull); // image base
     put32(optional + 32, 0x1000);         // section alignment
     put32(optional + 36, 0x200);          // file alignment
@@ -576,16 +576,13 @@ protected:
             fs::copy_file(dll, folder / kDllName);
         return folder;
     }
-    std::string run(const fs::path& folder)
-    {
-        return runChild(folder / program.filename(), elsewhere);
-    }
+    std::string run(const fs::path& folder) { return runChild(folder / program.filename(), elsewhere); }
     // The child refused, in the words every refusal to load shares, naming both folders.
     static void expectCouldNotLoad(const std::string& said, const fs::path& folder)
     {
         EXPECT_EQ(said.rfind("error " + kDllName + " could not be loaded from the program's folder (" + utf8(folder) +
-                                  ") or the system folder (" + narrow(windowstext::systemFolder()) + ")",
-                              0),
+                                 ") or the system folder (" + narrow(windowstext::systemFolder()) + ")",
+                             0),
                   0u)
             << said;
     }
@@ -600,8 +597,8 @@ protected:
 TEST_F(Placement, TheDllBesideTheProgramIsLoadedFromThere)
 {
     const fs::path folder = place("beside", programFolder / kDllName);
-    EXPECT_EQ(run(folder), "loaded " + utf8(folder / kDllName) + " GetDevCount " +
-                               std::to_string(SimulatedChip().GetDevCount()));
+    EXPECT_EQ(run(folder),
+              "loaded " + utf8(folder / kDllName) + " GetDevCount " + std::to_string(SimulatedChip().GetDevCount()));
 }
 
 TEST_F(Placement, ADllOnlyInTheWorkingFolderAndOnPathIsNotLoaded)
@@ -644,17 +641,14 @@ TEST_F(Placement, ADllThatCannotBeLoadedIsNamedWithTheReason)
         int error;
     };
     const std::vector<Case> cases = {
-        {"needs-missing",
-         [&](const fs::path& dll) { fs::copy_file(builds / "needs-missing" / kDllName, dll); },
+        {"needs-missing", [&](const fs::path& dll) { fs::copy_file(builds / "needs-missing" / kDllName, dll); },
          "needs another DLL that could not be found", 126},
-        {"sixty-four-bit",
-         [](const fs::path& dll) { std::ofstream(dll, std::ios::binary) << sixtyFourBitDll(); },
+        {"sixty-four-bit", [](const fs::path& dll) { std::ofstream(dll, std::ios::binary) << sixtyFourBitDll(); },
          "is not a 32-bit Windows DLL", 193},
         {"not-a-dll", [](const fs::path& dll) { std::ofstream(dll) << "not a DLL\n"; }, "is not a 32-bit Windows DLL",
          193},
         {"a-folder", [](const fs::path& dll) { fs::create_directory(dll); }, "is a folder, not a DLL", 5},
-        {"refusing",
-         [&](const fs::path& dll) { fs::copy_file(builds / "refusing" / kDllName, dll); },
+        {"refusing", [&](const fs::path& dll) { fs::copy_file(builds / "refusing" / kDllName, dll); },
          "refused to start", 1114},
     };
     for (const Case& c : cases) {

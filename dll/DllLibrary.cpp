@@ -1,4 +1,4 @@
-#include "VendorLibrary.h"
+#include "DllLibrary.h"
 
 #include "WindowsText.h"
 
@@ -87,7 +87,7 @@ const void* resolve(HMODULE module, const char* name, int arity)
 
 } // namespace
 
-VendorLibrary::VendorLibrary(const std::wstring& dllName)
+DllLibrary::DllLibrary(const std::wstring& dllName)
 {
     // The program's folder first, then the system folder, each by its full path.
     Attempt attempts[] = {{"program's folder", folderOf(modulePath(nullptr)), {}},
@@ -107,23 +107,23 @@ VendorLibrary::VendorLibrary(const std::wstring& dllName)
         else
             for (const Attempt& attempt : attempts)
                 message += ". " + attempt.said();
-        throw VendorLibraryError(message);
+        throw DllLibraryError(message);
     }
     module_ = module;
 
-#define VENDOR_LIBRARY_RESOLVE(name, arity, types)                                                                     \
+#define DLL_LIBRARY_RESOLVE(name, arity, types)                                                                        \
     functions_.name = resolve(module, #name, arity);                                                                   \
     if (!functions_.name) {                                                                                            \
         const std::string message = narrow(dllName) + " (" + narrow(modulePath(module)) + ") has no function " #name;  \
         FreeLibrary(module);                                                                                           \
         module_ = nullptr;                                                                                             \
-        throw VendorLibraryError(message);                                                                             \
+        throw DllLibraryError(message);                                                                                \
     }
-    BRIDGE_LIBRARY_FUNCTIONS(VENDOR_LIBRARY_RESOLVE)
-#undef VENDOR_LIBRARY_RESOLVE
+    BRIDGE_LIBRARY_FUNCTIONS(DLL_LIBRARY_RESOLVE)
+#undef DLL_LIBRARY_RESOLVE
 }
 
-VendorLibrary::~VendorLibrary()
+DllLibrary::~DllLibrary()
 {
     if (module_)
         FreeLibrary(static_cast<HMODULE>(module_));
