@@ -78,6 +78,12 @@ key=$(printf '%s\n' "$qt_version" "$compiler" "${configure_options[@]}" | sha256
 cache=${BRIDGE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/mcp2221-tester}
 prefix=$cache/qt-$qt_version-$triplet-$key
 
+# One build at a time per cache: a second run (another work tree, say) waits for the first and
+# then takes its result.
+mkdir -p "$cache"
+exec 9>"$cache/.lock-$key"
+flock 9
+
 # Qt's offscreen platform on Windows draws text with FreeType from <prefix>/lib/fonts (Qt ships
 # no fonts): the Arial-metric Liberation fonts, as on Linux.
 add_fonts() {
