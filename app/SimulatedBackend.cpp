@@ -22,8 +22,13 @@ public:
         QObject::connect(panel_.get(), &SimulatedChipPanel::deviceChanged, &form, &TForm1::FormDeviceChange);
         auto* shortcut = new QShortcut(SimulatedChipPanel::showShortcut(), &form);
         QObject::connect(shortcut, &QShortcut::activated, panel_.get(), &SimulatedChipPanel::showAndRaise);
-        panel_->placeBeside(form.frameGeometry());
+        // Beside Form1 where there is room; else behind it, with Form1 in front. Form1 keeps the
+        // keyboard either way.
+        const bool behind = panel_->placeBeside(form.frameGeometry());
         panel_->show();
+        if (behind)
+            form.raise();
+        form.activateWindow();
     }
 
 private:

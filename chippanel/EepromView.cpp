@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int kSide = 16;
+constexpr int kPerRow = 8;
+constexpr int kRows = 256 / kPerRow;
+constexpr int kTextColumn = kPerRow; // after the bytes
 
 // Cells are edited as one or two hex digits.
 class HexByteDelegate : public QStyledItemDelegate
@@ -35,31 +37,51 @@ QString cellText(uint8_t value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+// A row's bytes as text: printable ASCII as it is, any other byte as a dot.
+QString rowText(const i2c::Eeprom256::Cells& cells, int row)
+{
+    QString text;
+    for (int column = 0; column < kPerRow; ++column) {
+        const uint8_t value = cells[static_cast<std::size_t>(row * kPerRow + column)];
+        text += value >= 0x20 && value < 0x7F ? QChar(value) : QLatin1Char('.');
+    }
+    return text;
+}
+
 } // namespace
 
-EepromView::EepromView(QWidget* parent) : QTableWidget(kSide, kSide, parent)
+EepromView::EepromView(QWidget* parent) : QTableWidget(kRows, kPerRow + 1, parent)
 {
     setObjectName(QStringLiteral("EepromView"));
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setItemDelegate(new HexByteDelegate(this));
     QStringList columns, rows;
-    for (int i = 0; i < kSide; ++i) {
+    for (int i = 0; i < kPerRow; ++i)
         columns << QString::number(i, 16).toUpper();
-        rows << cellText(static_cast<uint8_t>(i * kSide));
-    }
+    columns << QStringLiteral("Text");
+    for (int row = 0; row < kRows; ++row)
+        rows << cellText(static_cast<uint8_t>(row * kPerRow));
     setHorizontalHeaderLabels(columns);
     setVerticalHeaderLabels(rows);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    horizontalHeader()->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("FFF")));
+    const QFontMetrics metrics = fontMetrics();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setDefaultSectionSize(metrics.horizontalAdvance(QStringLiteral("FFF")));
+    horizontalHeader()->resizeSection(kTextColumn, metrics.horizontalAdvance(QString(kPerRow + 2, QLatin1Char('W'))));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int index = 0; index < kSide * kSide; ++index) {
+    for (int index = 0; index < kRows * kPerRow; ++index) {
         auto* item = new QTableWidgetItem(cellText(shown_[static_cast<std::size_t>(index)]));
         item->setTextAlignment(Qt::AlignCenter);
-        setItem(index / kSide, index % kSide, item);
+        setItem(index / kPerRow, index % kPerRow, item);
+    }
+    for (int row = 0; row < kRows; ++row) {
+        auto* text = new QTableWidgetItem(rowText(shown_, row));
+        text->setFlags(Qt::ItemIsEnabled); // shown, not edited: the bytes are typed in hex
+        text->setForeground(palette().color(QPalette::PlaceholderText));
+        setItem(row, kTextColumn, text);
     }
     connect(this, &QTableWidget::itemChanged, this, &EepromView::takeEdit);
 }
@@ -68,26 +90,41 @@ void EepromView::setCells(const i2c::Eeprom256::Cells& cells, uint8_t pointer)
 {
     showing_ = true;
     for (std::size_t index = 0; index < cells.size(); ++index) {
-        QTableWidgetItem* cell = item(static_cast<int>(index) / kSide, static_cast<int>(index) % kSide);
+        QTableWidgetItem* cell = item(static_cast<int>(index) / kPerRow, static_cast<int>(index) % kPerRow);
         const QString text = cellText(cells[index]);
         if (cell->text() != text)
             cell->setText(text);
     }
+    for (int row = 0; row < kRows; ++row) {
+        const QString text = rowText(cells, row);
+        if (item(row, kTextColumn)->text() != text)
+            item(row, kTextColumn)->setText(text);
+    }
     shown_ = cells;
     if (pointer != pointer_) {
         if (pointer_ >= 0)
-            item(pointer_ / kSide, pointer_ % kSide)->setBackground(QBrush());
-        item(pointer / kSide, pointer % kSide)->setBackground(QColor(0xFF, 0xE0, 0x80)); // light amber
+            item(pointer_ / kPerRow, pointer_ % kPerRow)->setBackground(QBrush());
+        item(pointer / kPerRow, pointer % kPerRow)->setBackground(QColor(0xFF, 0xE0, 0x80)); // light amber
         pointer_ = pointer;
     }
     showing_ = false;
+}
+
+QString EepromView::text(uint8_t from, int count) const
+{
+    QString text;
+    for (int index = from; index < from + count && index < kRows * kPerRow; ++index)
+        text += item(index / kPerRow, kTextColumn)->text().at(index % kPerRow);
+    return text;
 }
 
 void EepromView::takeEdit(QTableWidgetItem* cell)
 {
     if (showing_)
         return;
-    const int index = cell->row() * kSide + cell->column();
+    if (cell->column() == kTextColumn)
+        return;
+    const int index = cell->row() * kPerRow + cell->column();
     bool ok = false;
     const unsigned value = cell->text().toUInt(&ok, 16);
     if (!ok || value > 0xFF) {
@@ -108,9 +145,12 @@ void EepromView::takeEdit(QTableWidgetItem* cell)
 QSize EepromView::sizeHint() const
 {
     // Every cell in view, none cut.
-    const int width =
-        verticalHeader()->sizeHint().width() + kSide * horizontalHeader()->minimumSectionSize() + 2 * frameWidth();
-    const int height =
-        horizontalHeader()->sizeHint().height() + kSide * verticalHeader()->defaultSectionSize() + 2 * frameWidth();
+    const int width = verticalHeader()->sizeHint().width() + horizontalHeader()->length() + 2 * frameWidth();
+    const int height = horizontalHeader()->sizeHint().height() + verticalHeader()->length() + 2 * frameWidth();
     return {width, height};
+}
+
+QSize EepromView::minimumSizeHint() const
+{
+    return sizeHint();
 }

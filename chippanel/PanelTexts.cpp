@@ -103,4 +103,67 @@ QString pinSettings(const PinSet& set, std::size_t pin)
     return text;
 }
 
+namespace {
+
+QString carriedOnPins(const PinSet& pins, mcp2221::PinFunction function, bool everywhere)
+{
+    QStringList found;
+    for (const mcp2221::PinDesignation& designation : mcp2221::kPinDesignations)
+        if (designation.function == function && (everywhere || pins.designations[designation.pin] == designation.code))
+            found << QStringLiteral("GP%1 (%2)")
+                         .arg(designation.pin)
+                         .arg(QString::fromLatin1(designation.name.data(), static_cast<int>(designation.name.size())));
+    return found.isEmpty() ? QString() : QStringLiteral(" on ") + found.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString carriedOn(const PinSet& pins, mcp2221::PinFunction function, const QString& missing)
+{
+    const QString on = carriedOnPins(pins, function, false);
+    return on.isEmpty() ? QStringLiteral(" (%1)").arg(missing) : on;
+}
+
+QString carriedOnEverywhere(mcp2221::PinFunction function)
+{
+    return carriedOnPins(PinSet{}, function, true);
+}
+
+QStringList pinSettingsForms()
+{
+    QStringList forms{QStringLiteral("GPIO input")};
+    for (const uint8_t latch : {mcp2221::kLow, mcp2221::kHigh})
+        forms << QStringLiteral("GPIO output, ") + level(latch);
+    for (const mcp2221::PinDesignation& designation : mcp2221::kPinDesignations)
+        forms << paneltext::designation(designation.pin, designation.code);
+    return forms;
+}
+
+QStringList clockFrequencyForms()
+{
+    QStringList forms;
+    for (int32_t divider = 0; divider <= pins::kMaxClockDivider; ++divider) {
+        PinSet set;
+        set.clockDivider = divider;
+        forms << frequency(clockHertz(set));
+    }
+    return forms;
+}
+
+QStringList interruptModeForms()
+{
+    QStringList forms;
+    for (int32_t mode = 0; mode <= pins::kMaxInterruptMode; ++mode)
+        forms << interruptMode(mode);
+    return forms;
+}
+
+QStringList referenceForms()
+{
+    QStringList forms;
+    for (int32_t code = 0; code < static_cast<int32_t>(mcp2221::kReferenceNames.size()); ++code)
+        forms << reference(code);
+    return forms;
+}
+
 } // namespace paneltext

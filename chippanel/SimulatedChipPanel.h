@@ -1,10 +1,10 @@
 #pragma once
 
 // "Simulated MCP2221": the bench the simulated chip sits on, as a window of its own beside the
-// main window. It shows what the chip does, always current (ChipBench::look), and lets a person
-// do what they would do at a bench: plug and unplug the chip, set the ADC inputs, drive the
-// pins, make interrupt edges, edit the EEPROM, plan faults, make an I2C address deaf, let
-// transfers take their real bus time, and put the factory settings back.
+// main window. It shows what the chip does, always current (ChipBench::look), in six boxes
+// (USB link, GP pins, DAC and ADC, clock output and interrupt, I2C bus, faults), each of which
+// lets a person do at the bench what belongs to it. The panel is their arrangement: two columns
+// when there is room, one when narrow, scrolling when smaller than what it holds.
 //
 // It knows the bench and Qt only. A plug or unplug is announced with deviceChanged, which the
 // program's wiring hands to the main window as a device change.
@@ -15,20 +15,21 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+class BenchBox;
 class ChipBench;
-struct BenchLook;
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+struct PanelSizes;
 
 class SimulatedChipPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    // The event code of the device change a plug or unplug gives: a device was added to or
-    // removed from the system (DBT_DEVNODES_CHANGED).
-    static constexpr uintptr_t kDevicesChanged = 7;
     // How often the panel looks at signals that move by themselves (the built-in waveforms);
     // a change made by a library call or on the panel shows at once.
     static constexpr std::chrono::milliseconds kRefreshInterval{200};
@@ -38,9 +39,11 @@ public:
     explicit SimulatedChipPanel(ChipBench& bench, QWidget* parent = nullptr);
     ~SimulatedChipPanel() override;
 
-    // Places the panel beside a window with this frame, within the available screen area: on
-    // its right, else on its left, else where the most room is.
-    void placeBeside(const QRect& frame);
+    // Places the panel where it covers nothing of a main window with this frame (PanelPlacement.h).
+    // True when no place was free: it then stands behind that window, which must be raised.
+    bool placeBeside(const QRect& frame);
+    // The frame sizes the panel asks for: two columns, one column, the least useful height.
+    PanelSizes frameSizes() const;
     // Both columns with everything in them.
     QSize sizeHint() const override;
 
@@ -57,34 +60,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Widgets;
-
-    QWidget* buildLink();
-    QWidget* buildPins();
-    QWidget* buildAnalog();
-    QWidget* buildClockAndInterrupt();
-    QWidget* buildBus();
-    QWidget* buildFaults();
     // One column when narrow, two when there is room for both side by side.
     void arrangeColumns();
-    static int columnWidth(const std::vector<QWidget*>& boxes);
-    static int columnHeight(const std::vector<QWidget*>& boxes);
-    int oneColumnWidth() const;
-    int twoColumnWidth() const;
-
-    void showLink(const BenchLook& look);
-    void showPins(const BenchLook& look);
-    void showAnalog(const BenchLook& look);
-    void showClockAndInterrupt(const BenchLook& look);
-    void showBus(const BenchLook& look);
-    void showFaults(const BenchLook& look);
-
-    void togglePlug();
-    void setAdcFixed(std::size_t channel, int32_t millivolts);
-    void takeDeafAddress();
+    static int columnWidth(const std::vector<BenchBox*>& boxes);
+    static int columnHeight(const std::vector<BenchBox*>& boxes);
+    QSize clientSize(int columns) const;
 
     ChipBench& bench_;
-    std::unique_ptr<Widgets> w_;
+    std::vector<BenchBox*> leftBoxes_, rightBoxes_;
+    QScrollArea* scroll_ = nullptr;
+    QHBoxLayout* columns_ = nullptr;
+    QVBoxLayout *left_ = nullptr, *right_ = nullptr;
+    QLabel* hint_ = nullptr;
     std::atomic<bool> refreshQueued_{false};
-    int columns_ = 0;
+    int columnCount_ = 0;
 };

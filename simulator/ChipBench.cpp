@@ -50,19 +50,19 @@ constexpr int32_t kDacSteps = analog::kMaxDacValue + 1;
 constexpr int64_t kClockSourceHertz = 48'000'000;
 constexpr int32_t kPercentPerDutyStep = 25;
 
-// The status outputs among the pins' functions, by designation name, each with the initial pin
-// value that is its level while idle.
+// The status outputs among the pins' functions, each with the initial pin value that is its
+// level while idle.
 struct StatusOutput
 {
-    std::string_view designation;
+    mcp2221::PinFunction function;
     analog::InitialPin idleLevel;
 };
 constexpr std::array<StatusOutput, analog::kInitialPinCount> kStatusOutputs{{
-    {"SSPND", analog::InitialPin::Sspnd},
-    {"LED_URX", analog::InitialPin::LedUartRx},
-    {"LED_UTX", analog::InitialPin::LedUartTx},
-    {"USBCFG", analog::InitialPin::Usbcfg},
-    {"LED_I2C", analog::InitialPin::LedI2c},
+    {mcp2221::PinFunction::Sspnd, analog::InitialPin::Sspnd},
+    {mcp2221::PinFunction::LedUartRx, analog::InitialPin::LedUartRx},
+    {mcp2221::PinFunction::LedUartTx, analog::InitialPin::LedUartTx},
+    {mcp2221::PinFunction::Usbcfg, analog::InitialPin::Usbcfg},
+    {mcp2221::PinFunction::LedI2c, analog::InitialPin::LedI2c},
 }};
 
 // The ADC channel read on a pin (GP1 is channel 0).
@@ -75,21 +75,21 @@ std::size_t adcChannelOf(std::size_t pin)
 // What a pin does now under the current settings, with what drives it from outside.
 PinNow pinNow(std::size_t pin, const PinSet& pins, const BenchLook& look, uint8_t outsideLevel)
 {
-    const uint8_t code = pins.designations[pin];
-    const std::string_view designation = mcp2221::designationName(pin, code);
-    if (code == mcp2221::kGpioDesignation)
+    using mcp2221::PinFunction;
+    const PinFunction function = mcp2221::pinFunction(pin, pins.designations[pin]);
+    if (function == PinFunction::Gpio)
         return pins.directions[pin] == mcp2221::kOutput ? PinNow{PinRole::Output, pins.latches[pin], 0}
                                                         : PinNow{PinRole::Input, outsideLevel, 0};
-    if (code == mcp2221::kInterruptDesignation)
+    if (function == PinFunction::Interrupt)
         return {PinRole::Input, outsideLevel, 0};
-    if (code == mcp2221::kAdcDesignation)
+    if (function == PinFunction::Adc)
         return {PinRole::AnalogInput, 0, look.adcMillivolts[adcChannelOf(pin)]};
-    if (designation == "CLK_OUT")
+    if (function == PinFunction::ClockOut)
         return {PinRole::ClockOutput, 0, 0};
-    if (designation.starts_with("DAC"))
+    if (function == PinFunction::Dac)
         return {PinRole::AnalogOutput, 0, look.dacMillivolts};
     for (const StatusOutput& status : kStatusOutputs)
-        if (status.designation == designation)
+        if (status.function == function)
             return {PinRole::Output,
                     static_cast<uint8_t>(look.initialPinValues[static_cast<std::size_t>(status.idleLevel)]), 0};
     return {};

@@ -74,7 +74,7 @@ DeviceChangeMonitor* DeviceChangeMonitor::watchingUdev(QObject* parent)
 uintptr_t DeviceChangeMonitor::eventCode(const char* action)
 {
     const bool listChanged = action && (std::strcmp(action, "add") == 0 || std::strcmp(action, "remove") == 0);
-    return listChanged ? kDevicesChanged : kOtherDeviceEvent;
+    return listChanged ? mcp2221::kDevicesChanged : kOtherDeviceEvent;
 }
 
 void DeviceChangeMonitor::readBatch()

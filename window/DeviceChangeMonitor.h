@@ -1,12 +1,14 @@
 #pragma once
 
 // Linux's stand-in for the device-change window message: device events that arrive on the
-// event loop. A device added or removed gives code 7 (a change of the system's device list);
-// any other device event gives kOtherDeviceEvent.
+// event loop. A device added or removed gives mcp2221::kDevicesChanged (a change of the
+// system's device list); any other device event gives kOtherDeviceEvent.
 //
 // The monitor reads at most kBatchSize events at a time and then gives the event loop back,
 // which calls it again while more events wait: a burst of any size leaves the window answering
 // between batches, and no event is left out.
+
+#include "wrapper/ChipFacts.h"
 
 #include <QObject>
 
@@ -32,7 +34,6 @@ class DeviceChangeMonitor : public QObject
     Q_OBJECT
 
 public:
-    static constexpr uintptr_t kDevicesChanged = 7;
     static constexpr uintptr_t kOtherDeviceEvent = 0x8006;
     static constexpr int kBatchSize = 64;
 

@@ -144,9 +144,8 @@ void TForm1::Button_DLLStartClick()
 
 void TForm1::FormDeviceChange(uintptr_t eventCode)
 {
-    constexpr uintptr_t kDevNodesChanged = 7; // DBT_DEVNODES_CHANGED
     UsbMessageCounter = UsbMessageCounter + 1 >= 10 ? 1 : UsbMessageCounter + 1;
-    if (eventCode == kDevNodesChanged)
+    if (eventCode == mcp2221::kDevicesChanged)
         ui->Edit1->setText(QString::number(UsbMessageCounter));
 }
 

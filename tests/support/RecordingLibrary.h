@@ -15,6 +15,7 @@
 // Where a test states strict expectations of single calls, MockBridgeLibrary (GoogleMock) serves.
 
 #include "wrapper/BridgeLibrary.h"
+#include "wrapper/ChipFacts.h"
 
 #include <cstdint>
 #include <functional>
@@ -303,7 +304,8 @@ private:
     }
     static std::string handedPins(const uint8_t* designations, const uint8_t* directions, const uint8_t* values)
     {
-        return handedBytes(designations, 4) + handedBytes(directions, 4) + handedBytes(values, 4);
+        constexpr auto pins = static_cast<int32_t>(mcp2221::kPinCount);
+        return handedBytes(designations, pins) + handedBytes(directions, pins) + handedBytes(values, pins);
     }
 
     template <class Function, class... Arguments>

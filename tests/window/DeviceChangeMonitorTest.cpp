@@ -34,7 +34,7 @@ public:
         char event = 0;
         if (::read(readEnd_, &event, 1) != 1)
             return std::nullopt;
-        return event == kAdded ? DeviceChangeMonitor::kDevicesChanged : DeviceChangeMonitor::kOtherDeviceEvent;
+        return event == kAdded ? mcp2221::kDevicesChanged : DeviceChangeMonitor::kOtherDeviceEvent;
     }
 
 private:
@@ -69,7 +69,7 @@ private slots:
         int received = 0, added = 0;
         QObject::connect(&monitor, &DeviceChangeMonitor::deviceChanged, [&](uintptr_t code) {
             ++received;
-            added += code == DeviceChangeMonitor::kDevicesChanged;
+            added += code == mcp2221::kDevicesChanged;
         });
 
         // A timer that fires on every pass of the event loop notes the most events that came in
