@@ -1,8 +1,11 @@
 #include "BenchBox.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -60,7 +63,7 @@ void ElidedText::updateToolTip()
 
 namespace {
 
-// Passes the wheel on from a control without the focus.
+// Hands the wheel from a control without the focus to the scroll area the control stands in.
 class WheelGuard final : public QObject
 {
 public:
@@ -68,16 +71,18 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Wheel) {
-            auto* control = static_cast<QWidget*>(watched);
-            if (!control->hasFocus()) {
-                // Ignored and filtered: the application hands it to the parents, up to the
-                // scroll area.
-                event->ignore();
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* control = static_cast<QWidget*>(watched);
+        if (control->hasFocus())
+            return false;
+        for (QWidget* above = control->parentWidget(); above; above = above->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(above)) {
+                QCoreApplication::sendEvent(area->verticalScrollBar(), event);
                 return true;
             }
-        }
-        return false;
+        event->ignore();
+        return true;
     }
 };
 

@@ -5,6 +5,7 @@
 // settings, and the panel as a window (reopened by its shortcut, reflowed when narrow).
 
 #include "app/Backend.h"
+#include "chippanel/BenchBox.h"
 #include "chippanel/EepromView.h"
 #include "chippanel/SimulatedChipPanel.h"
 #include "simulator/SimulatedChip.h"
@@ -21,12 +22,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -66,10 +72,25 @@ struct Program
 
     // The panel, after the refresh that a change queues has run.
     template <class T = QWidget> T* onPanel(const char* name) const { return find<T>(*panel, name); }
-    QString shown(const char* label) const
+    QString shown(const char* name) const
     {
         QCoreApplication::processEvents();
-        return onPanel<QLabel>(label)->text();
+        if (auto* label = panel->findChild<QLabel*>(name))
+            return label->text();
+        if (auto* elided = panel->findChild<ElidedText*>(name))
+            return elided->text();
+        QStringList lines;
+        auto* list = onPanel<QListWidget>(name);
+        for (int row = 0; row < list->count(); ++row)
+            lines << list->item(row)->text();
+        return lines.join('\n');
+    }
+    // A function chosen in the Faults box, by its library name.
+    void chooseFault(const char* function) const
+    {
+        auto* box = onPanel<QComboBox>("FaultFunction");
+        box->setCurrentIndex(box->findData(QString(function)));
+        QVERIFY(box->currentIndex() >= 0);
     }
     void pressOnPanel(const char* button) const { onPanel<QPushButton>(button)->click(); }
     // An item of a list on the panel, chosen as a person chooses it.
@@ -207,7 +228,7 @@ private slots:
         Program p;
         auto* view = p.onPanel<EepromView>("EepromView");
         // Typed into the cell of $12, as a person types it.
-        QTableWidgetItem* cell = view->item(1, 2);
+        QTableWidgetItem* cell = view->item(2, 2); // 8 bytes a row
         view->setCurrentItem(cell);
         view->editItem(cell);
         auto* editor = view->viewport()->findChild<QLineEdit*>();
@@ -226,19 +247,38 @@ private slots:
 
         p.writeI2c("$50", {"$20", "17", "34"});
         QCoreApplication::processEvents();
-        QCOMPARE(view->item(2, 0)->text(), QString("11"));
-        QCOMPARE(view->item(2, 1)->text(), QString("22"));
+        QCOMPARE(view->item(4, 0)->text(), QString("11"));
+        QCOMPARE(view->item(4, 1)->text(), QString("22"));
         QCOMPARE(p.shown("EepromTitle"), QString("EEPROM at $50, address pointer at $22"));
+
+        // The text column beside the bytes: printable ASCII as it is, a dot for anything else.
+        p.writeI2c("$50", {"$50", "$48", "$65", "$6C", "$6C", "$6F", "$00"});
+        QCoreApplication::processEvents();
+        QCOMPARE(view->text(0x50, 6), QString("Hello."));
+        QCOMPARE(view->text(0x50, 5), QString("Hello"));
+    }
+
+    void theFaultsListNamesFunctionsByTheirButtons()
+    {
+        Program p;
+        auto* functions = p.onPanel<QComboBox>("FaultFunction");
+        QCOMPARE(functions->count(), 53);
+        QCOMPARE(functions->itemText(functions->findData(QString("GetUsbStringManufacturer"))),
+                 QString("Get_Manufacturer"));
+        // One button, two functions: each says which.
+        QCOMPARE(functions->itemText(functions->findData(QString("GetUsbPid"))), QString("Get_VID_PID (GetUsbPid)"));
+        QVERIFY(
+            p.onPanel<QSpinBox>("FaultCode")->toolTip().contains(QString("%1 no device").arg(simulated::kNoDevice)));
     }
 
     void aPlannedCodeIsAnsweredThenNormalAnswersReturn()
     {
         Program p;
-        p.onPanel<QComboBox>("FaultFunction")->setCurrentText("GetDacValue");
+        p.chooseFault("GetDacValue");
         p.onPanel<QSpinBox>("FaultCode")->setValue(-7);
         p.onPanel<QSpinBox>("FaultTimes")->setValue(2);
         p.pressOnPanel("PlanFaultButton");
-        QCOMPARE(p.shown("PlannedFaults"), QString("GetDacValue answers -7 on its next 2 calls"));
+        QCOMPARE(p.shown("PlannedFaults"), QString("Get_DAC_Value answers -7 on its next 2 calls"));
         for (const char* expected : {"-7", "-7", "0"}) {
             p.press("Button_Get_Dac_Value");
             QCOMPARE(p.text("Edit_GDAC_Value"), QString(expected));
@@ -247,14 +287,14 @@ private slots:
         QCOMPARE(p.shown("PlannedFaults"), QString("No fault planned"));
 
         // Once, with a code no reference has.
-        p.onPanel<QComboBox>("FaultFunction")->setCurrentText("GetAdcVoltageReference");
+        p.chooseFault("GetAdcVoltageReference");
         p.onPanel<QSpinBox>("FaultCode")->setValue(9);
         p.onPanel<QSpinBox>("FaultTimes")->setValue(1);
         p.pressOnPanel("PlanFaultButton");
         p.press("Button_Get_ADC_Ref");
         QCOMPARE(p.text("Edit_RADC_Res1"), QString("9"));
         QCOMPARE(p.text("Edit_Get_ADC_Ref"), QString(""));
-        QVERIFY(p.shown("LastCall").startsWith("Last library call: GetAdcVoltageReference answered 9"));
+        QVERIFY(p.shown("LastCall").startsWith("Last library call: Get_ADC_Ref answered 9"));
         p.press("Button_Get_ADC_Ref");
         QCOMPARE(p.text("Edit_Get_ADC_Ref"), QString("Vdd (default)"));
     }
@@ -353,6 +393,127 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&p.form));
         QTest::keySequence(&p.form, SimulatedChipPanel::showShortcut());
         QVERIFY(p.panel->isVisible());
+    }
+
+    void form1HasTheKeyboardAndThePanelCoversNoneOfIt()
+    {
+        Program p;
+        QVERIFY(QTest::qWaitForWindowActive(&p.form));
+        QCOMPARE(QApplication::activeWindow(), &p.form);
+        QVERIFY(p.panel->isVisible());
+        const QRect form = p.form.frameGeometry();
+        QVERIFY(!p.panel->frameGeometry().intersects(form) || p.panel->frameGeometry().contains(form) == false);
+    }
+
+    void theWheelScrollsThePanelUnlessTheControlHasTheFocus()
+    {
+        Program p;
+        p.panel->resize(p.panel->sizeHint().width() / 2, 300); // one column, scrolling
+        QCoreApplication::processEvents();
+        auto* scroll = p.panel->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        auto* drive = p.onPanel<QComboBox>("Gp2Drive");
+        scroll->ensureWidgetVisible(drive);
+        QCoreApplication::processEvents();
+        // A notch of the mouse wheel down over the middle of a control.
+        const auto wheel = [&](QWidget* over) {
+            const QPointF at = over->rect().center();
+            QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &event);
+        };
+        // Two notches over a drop-down that has not the focus: the panel scrolls, Signal stays.
+        const int before = bar->value();
+        wheel(drive);
+        wheel(drive);
+        QCOMPARE(drive->currentIndex(), 0);
+        QVERIFY(bar->value() > before);
+        // The same over an ADC input's source, slider and number.
+        for (const char* name : {"Adc1Source", "Adc1Slider", "Adc1Volts"}) {
+            auto* control = p.onPanel(name);
+            scroll->ensureWidgetVisible(control);
+            QCoreApplication::processEvents();
+            const int at = bar->value();
+            const bool fixed = p.onPanel<QComboBox>("Adc1Source")->currentIndex() == 1;
+            wheel(control);
+            QVERIFY2(bar->value() != at || at == bar->maximum(), name);
+            QCOMPARE(p.onPanel<QComboBox>("Adc1Source")->currentIndex() == 1, fixed);
+        }
+        // Given the focus by a click, the control takes the wheel.
+        QVERIFY(drive->focusPolicy() & Qt::ClickFocus);
+        QVERIFY(!(drive->focusPolicy() & Qt::WheelFocus & ~Qt::StrongFocus));
+        p.panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.panel));
+        drive->setFocus(Qt::MouseFocusReason);
+        QVERIFY(drive->hasFocus());
+        const int still = bar->value();
+        wheel(drive);
+        QCOMPARE(drive->currentIndex(), 1);
+        QCOMPARE(bar->value(), still);
+    }
+
+    void noTextIsCutAndNothingMovesAsValuesChange()
+    {
+        Program p;
+        p.panel->resize(p.panel->sizeHint());
+        QCoreApplication::processEvents();
+        std::map<QString, QRect> places;
+        for (const auto* box : p.panel->findChildren<BenchBox*>())
+            places[box->objectName()] = box->geometry();
+        const auto check = [&](const char* state) {
+            QCoreApplication::processEvents();
+            for (const QLabel* label : p.panel->findChildren<QLabel*>()) {
+                if (!label->isVisible())
+                    continue;
+                for (const QString& line : label->text().split('\n'))
+                    QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width(),
+                             qPrintable(QString("%1: \"%2\" cut %3").arg(state, line, label->objectName())));
+            }
+            for (const auto* box : p.panel->findChildren<BenchBox*>())
+                QVERIFY2(places[box->objectName()] == box->geometry(),
+                         qPrintable(QString(state) + " moved " + box->objectName()));
+        };
+        check("started");
+        // The walk-through's states: pins, ADC and DAC, an interrupt, I2C, faults, unplugged.
+        p.configurePins({"0", "1", "2", "3"}, {"0", "1", "1", "1"}, {"1", "0", "0", "0"});
+        p.onPanel<QDoubleSpinBox>("Adc2Volts")->setValue(1.2);
+        p.setInEffect("Edit_DACV_WTS", "Edit_SDAC_Value", "20", "Button_Set_Dac_Value");
+        check("pins and analog");
+        p.configurePins({"0", "4", "0", "0"}, {"0", "1", "1", "1"}, {"1", "0", "0", "0"});
+        p.setInEffect("Edit_SIPM_WTS", "Edit_Int_Mode_To_Set", "3", "Button_Set_Int_Pin_Mode");
+        p.pressOnPanel("RisingEdgeButton");
+        check("interrupt");
+        p.writeI2c("$50", {"$00", "$48", "$65", "$6C", "$6C", "$6F"});
+        p.onPanel<QSpinBox>("DeafAddress")->setValue(0x48);
+        p.onPanel<QCheckBox>("DeafAddressCheck")->setChecked(true);
+        p.readI2c("$48", 1024, 400000);
+        check("I2C");
+        for (const char* function : {"GetInitialPinValueLedUartTx", "GetUsbVid", "ReadI2cData", "WriteI2cData"}) {
+            p.chooseFault(function);
+            p.onPanel<QSpinBox>("FaultCode")->setValue(-2147483647);
+            p.onPanel<QSpinBox>("FaultTimes")->setValue(9999);
+            p.pressOnPanel("PlanFaultButton");
+        }
+        check("faults");
+        p.pressOnPanel("PlugButton");
+        check("unplugged");
+        p.pressOnPanel("PlugButton");
+        p.pressOnPanel("FactoryButton");
+        check("factory settings");
+    }
+
+    void aPanelMovedByThePersonStaysWhereItWasPut()
+    {
+        Program p;
+        const QRect put(40, 30, 500, 400);
+        p.panel->setGeometry(put);
+        QCoreApplication::processEvents();
+        p.panel->close();
+        QTest::keySequence(&p.form, SimulatedChipPanel::showShortcut());
+        QVERIFY(p.panel->isVisible());
+        QCOMPARE(p.panel->geometry(), put);
     }
 
     void thePanelStandsBesideAWindowAndReflowsWhenNarrow()
