@@ -80,7 +80,6 @@ EepromView::EepromView(QWidget* parent) : QTableWidget(kRows, kPerRow + 1, paren
     for (int row = 0; row < kRows; ++row) {
         auto* text = new QTableWidgetItem(rowText(shown_, row));
         text->setFlags(Qt::ItemIsEnabled); // shown, not edited: the bytes are typed in hex
-        text->setForeground(palette().color(QPalette::PlaceholderText));
         setItem(row, kTextColumn, text);
     }
     connect(this, &QTableWidget::itemChanged, this, &EepromView::takeEdit);
