@@ -335,6 +335,19 @@ TEST_F(ChipBenchPins, ALookShowsWhatEachPinDoes)
     EXPECT_EQ(clockHertz(look.pinsPowerUp), 12'000'000);
 }
 
+TEST_F(ChipBenchPins, AStatusOutputIsAnOutputAtItsIdleLevelWhateverItsCode)
+{
+    // GP0 LED_URX (code 2, which on GP1 to GP3 is an ADC), GP1 LED_UTX, GP2 USBCFG, GP3 LED_I2C.
+    ASSERT_EQ(library.SetGpPinConfiguration(1, Bytes4{2, 3, 1, 1}.data(), Bytes4{1, 1, 1, 1}.data(),
+                                            Bytes4{0, 0, 0, 0}.data()),
+              0);
+    ASSERT_EQ(library.SetInitialPinValueLedUartRx(1), 0);
+    ASSERT_EQ(library.SetInitialPinValueLedI2c(1), 0);
+    EXPECT_EQ(bench.look().pinsNow,
+              (std::array<PinNow, 4>{PinNow{PinRole::Output, 1, 0}, PinNow{PinRole::Output, 0, 0},
+                                     PinNow{PinRole::Output, 0, 0}, PinNow{PinRole::Output, 1, 0}}));
+}
+
 struct DacCase
 {
     int32_t reference;
