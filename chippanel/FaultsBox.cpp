@@ -93,7 +93,6 @@ FaultsBox::FaultsBox(ChipBench& bench, QWidget* parent)
 
     auto* planned = new QHBoxLayout;
     planned_ = named(new QListWidget, QStringLiteral("PlannedFaults"));
-    planned_->setFocusPolicy(Qt::NoFocus);
     planned_->setSelectionMode(QAbstractItemView::NoSelection);
     planned_->setTextElideMode(Qt::ElideRight);
     planned_->setFixedHeight(kPlannedRows * planned_->fontMetrics().height() + 2 * planned_->frameWidth() + 4);
