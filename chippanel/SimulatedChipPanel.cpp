@@ -168,6 +168,11 @@ void SimulatedChipPanel::showAndRaise()
 
 bool SimulatedChipPanel::placeBeside(const QRect& frame)
 {
+    // The window of its own, made now, knows its frame's margins where the system tells them
+    // before the window is shown (Windows does; an X11 window manager tells them later).
+    winId();
+    // Its sizes with what it shows now, the texts that never change among them.
+    showLook(bench_.look());
     const QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -184,10 +189,12 @@ bool SimulatedChipPanel::placeBeside(const QRect& frame)
 void SimulatedChipPanel::refresh()
 {
     refreshQueued_ = false;
-    if (!isVisible())
-        return;
-    const BenchLook look = bench_.look();
+    if (isVisible())
+        showLook(bench_.look());
+}
 
+void SimulatedChipPanel::showLook(const BenchLook& look)
+{
     for (const std::vector<BenchBox*>* column : {&leftBoxes_, &rightBoxes_})
         for (BenchBox* box : *column)
             box->showLook(look);

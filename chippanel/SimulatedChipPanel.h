@@ -23,6 +23,7 @@ class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
+struct BenchLook;
 struct PanelSizes;
 
 class SimulatedChipPanel : public QWidget
@@ -65,6 +66,7 @@ private:
     static int columnWidth(const std::vector<BenchBox*>& boxes);
     static int columnHeight(const std::vector<BenchBox*>& boxes);
     QSize clientSize(int columns) const;
+    void showLook(const BenchLook& look);
 
     ChipBench& bench_;
     std::vector<BenchBox*> leftBoxes_, rightBoxes_;

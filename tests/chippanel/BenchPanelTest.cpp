@@ -7,6 +7,7 @@
 #include "app/Backend.h"
 #include "chippanel/BenchBox.h"
 #include "chippanel/EepromView.h"
+#include "chippanel/PanelPlacement.h"
 #include "chippanel/SimulatedChipPanel.h"
 #include "simulator/SimulatedChip.h"
 #include "window/LibraryThread.h"
@@ -395,14 +396,16 @@ private slots:
         QVERIFY(p.panel->isVisible());
     }
 
-    void form1HasTheKeyboardAndThePanelCoversNoneOfIt()
+    void form1HasTheKeyboardAndThePanelStandsWhereThePlacementPutsIt()
     {
         Program p;
         QVERIFY(QTest::qWaitForWindowActive(&p.form));
         QCOMPARE(QApplication::activeWindow(), &p.form);
         QVERIFY(p.panel->isVisible());
-        const QRect form = p.form.frameGeometry();
-        QVERIFY(!p.panel->frameGeometry().intersects(form) || p.panel->frameGeometry().contains(form) == false);
+        const QRect area = p.form.screen()->availableGeometry();
+        const PanelPlace place = placePanel(area, p.form.frameGeometry(), p.panel->frameSizes());
+        QCOMPARE(p.panel->frameGeometry(), place.frame);
+        QCOMPARE(place.behind, place.frame.intersects(p.form.frameGeometry()));
     }
 
     void theWheelScrollsThePanelUnlessTheControlHasTheFocus()

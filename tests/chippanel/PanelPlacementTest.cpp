@@ -62,7 +62,8 @@ private slots:
                 QVERIFY2(place.frame.top() > form.bottom(), where);
                 QVERIFY2(!place.behind, where);
             } else {
-                // Behind it (or, where the gap alone was missing, flush beside it), at the screen's edge, on the side where more of it shows.
+                // Behind it (or, where the gap alone was missing, flush beside it), at the screen's edge, on the side
+                // where more of it shows.
                 QVERIFY2(place.frame.right() == area.right() || place.frame.left() == area.left(), where);
             }
         }
