@@ -422,9 +422,9 @@ private slots:
         QCoreApplication::processEvents();
         // A notch of the mouse wheel down over the middle of a control.
         const auto wheel = [&](QWidget* over) {
-            const QPointF at = over->rect().center();
-            QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
+            const QPoint at = over->rect().center();
+            QWheelEvent event(QPointF(at), QPointF(over->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(over, &event);
         };
         // Two notches over a drop-down that has not the focus: the panel scrolls, Signal stays.
