@@ -30,7 +30,7 @@ QString clockText(const PinSet& set)
     return clockText(paneltext::frequency(clockHertz(set)), clockDutyPercent(set));
 }
 
-// The widest of each form followed by each of the endings.
+// Each form followed by each ending.
 QStringList combined(const QStringList& forms, const QStringList& endings)
 {
     QStringList texts;
@@ -40,8 +40,8 @@ QStringList combined(const QStringList& forms, const QStringList& endings)
     return texts;
 }
 
-// The pin that carries a function ("on GP1 (CLK_OUT)"), or why none does; with `everywhere`, the
-// longest such text.
+// The pin that carries a function ("on GP1 (CLK_OUT)"), or why none does ("(GP1 is no CLK_OUT
+// pin)"); with `everywhere`, the text with every pin that can carry it.
 QString pinText(const PinSet& pins, PinFunction function, const QString& missing, bool everywhere = false)
 {
     const QString on =
@@ -56,13 +56,16 @@ ClockBox::ClockBox(ChipBench& bench, QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
+    PinSet widestDuty;
+    widestDuty.clockDutyCycle = pins::kMaxDutyCycle;
     QStringList clocks;
     for (const QString& frequency : paneltext::clockFrequencyForms())
-        clocks << clockText(frequency, 75);
+        clocks << clockText(frequency, clockDutyPercent(widestDuty));
     const QStringList modes = paneltext::interruptModeForms();
     clock_ = valueLabel(QStringLiteral("ClockOutput"), clocks);
-    clockPin_ = valueLabel(QStringLiteral("ClockPin"), {pinText(PinSet{}, PinFunction::ClockOut, kNoClockPin, true),
-                                                        pinText(PinSet{}, PinFunction::ClockOut, kNoClockPin)});
+    const PinSet allGpio; // carries no clock
+    clockPin_ = valueLabel(QStringLiteral("ClockPin"), {pinText(allGpio, PinFunction::ClockOut, kNoClockPin, true),
+                                                        pinText(allGpio, PinFunction::ClockOut, kNoClockPin)});
     interruptMode_ = valueLabel(QStringLiteral("InterruptMode"),
                                 combined(modes, {paneltext::carriedOnEverywhere(PinFunction::Interrupt),
                                                  QStringLiteral(" (%1)").arg(kNoInterruptPin)}));

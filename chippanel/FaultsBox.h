@@ -8,7 +8,6 @@
 
 #include <string_view>
 
-class ElidedText;
 class QComboBox;
 class QListWidget;
 class QSpinBox;

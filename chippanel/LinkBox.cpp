@@ -57,12 +57,11 @@ LinkBox::LinkBox(ChipBench& bench, QWidget* parent)
     row("Firmware, hardware:", versions_, "Versions");
     layout->addLayout(identity);
 
-    plug_ = named(new QPushButton(kUnplug), QStringLiteral("PlugButton"));
-    plug_->setMinimumWidth(std::max(plug_->sizeHint().width(), [&] {
-        QPushButton other(kPlugIn);
-        other.setFont(plug_->font());
-        return other.sizeHint().width();
-    }()));
+    // As wide as its wider caption, so that it keeps its place when its caption changes.
+    plug_ = named(new QPushButton(kPlugIn), QStringLiteral("PlugButton"));
+    const int plugInWidth = plug_->sizeHint().width();
+    plug_->setText(kUnplug);
+    plug_->setMinimumWidth(std::max(plugInWidth, plug_->sizeHint().width()));
     plug_->setToolTip(QStringLiteral("Pulls the USB cable out or plugs it in; Form1 is told of the device change."));
     auto* factory = named(new QPushButton(QStringLiteral("Factory settings")), QStringLiteral("FactoryButton"));
     factory->setToolTip(QStringLiteral("Puts back the power-up settings and the USB identity the chip left the "

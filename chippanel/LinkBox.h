@@ -5,8 +5,6 @@
 
 #include "BenchBox.h"
 
-#include <array>
-
 class LevelLamp;
 class QPushButton;
 
