@@ -2,7 +2,9 @@
 // beside it. Each test does on the panel what a person would and checks Form1, or the other way
 // round: unplug and plug, ADC inputs, the DAC voltage, the EEPROM both ways, planned faults, a
 // deaf address, the busy cursor during a slow transfer, live pins and interrupts, the factory
-// settings, and the panel as a window (reopened by its shortcut, reflowed when narrow).
+// settings, the Faults box's names, and the panel as a window: where it stands at start with
+// Form1 active, reopened by its shortcut where it was put, reflowed when narrow, its texts never
+// cut and nothing moving as values change, the wheel scrolling it past controls without focus.
 
 #include "app/Backend.h"
 #include "chippanel/BenchBox.h"
