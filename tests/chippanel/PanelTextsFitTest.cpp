@@ -3,7 +3,6 @@
 // 1.25, 1.5 and 2).
 
 #include "app/Backend.h"
-#include "app/DisplayScaling.h"
 #include "chippanel/SimulatedChipPanel.h"
 #include "support/TextFit.h"
 #include "window/Unit1.h"
@@ -38,12 +37,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    scaleWithTheDisplay(); // as the program starts
-    QApplication application(argc, argv);
-    PanelTextsFitTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(PanelTextsFitTest)
 
 #include "PanelTextsFitTest.moc"

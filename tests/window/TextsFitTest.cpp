@@ -2,7 +2,6 @@
 // (QT_SCALE_FACTOR; the tests run at 1, 1.25, 1.5 and 2): at start, and with the results every
 // button writes on the simulated chip.
 
-#include "app/DisplayScaling.h"
 #include "support/TextFit.h"
 #include "support/WindowTestSupport.h"
 
@@ -54,12 +53,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    scaleWithTheDisplay(); // as the program starts
-    QApplication application(argc, argv);
-    TextsFitTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TextsFitTest)
 
 #include "TextsFitTest.moc"
