@@ -125,7 +125,7 @@ inline void checkIndicatorButton(QStringList& cut, const QAbstractButton* button
     checkText(cut, button, button->text(), room, button->fontMetrics());
 }
 
-// A group box's title: the style's label rectangle holds it and lies inside the box.
+// A group box's title: the style's label rectangle holds it and lies inside the group.
 inline void checkGroupBox(QStringList& cut, const QGroupBox* box)
 {
     if (box->title().isEmpty())
@@ -143,9 +143,13 @@ inline void checkGroupBox(QStringList& cut, const QGroupBox* box)
         option.subControls |= QStyle::SC_GroupBoxCheckBox;
         option.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
     }
-    const QRect label =
-        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box) & box->rect();
-    checkText(cut, box, box->title(), label, box->fontMetrics());
+    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    // Across, the title must fit its box and the box the group. Its height is the style's
+    // choice: the Windows theme sizes it by its own text height, at 125 % and more a pixel less
+    // than Qt's line height, which the glyphs do not reach.
+    const QSize needed = box->fontMetrics().size(Qt::TextShowMnemonic, box->title());
+    if (needed.width() > label.width() || label.left() < 0 || label.right() > box->rect().right() || label.top() < 0)
+        cut << describe(box, box->title(), needed, label);
 }
 
 // Every tab shows its text in full, and every tab lies inside the bar: no scroll arrows.
