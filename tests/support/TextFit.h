@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 
 namespace textfit {
 
@@ -58,20 +59,24 @@ inline void checkText(QStringList& cut, const QWidget* control, const QString& t
 }
 
 // A label: its contents rectangle less its margin and indent, as QLabel paints. A label that
-// wraps its words needs its height for its width instead.
+// wraps its words needs its height for its width instead, and one of rich text the size its
+// document lays out to.
 inline void checkLabel(QStringList& cut, const QLabel* label)
 {
-    if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
+    if (label->text().isEmpty())
         return;
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (label->wordWrap() || rich) {
+        const QSize needed =
+            label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width())) : label->sizeHint();
+        if (needed.width() > label->width() || needed.height() > label->height())
+            cut << describe(label, label->text(), needed, label->rect());
+        return;
+    }
     const QFontMetrics metrics = label->fontMetrics();
     QRect room = label->contentsRect().marginsRemoved(
         QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
-    if (label->wordWrap()) {
-        const int needed = label->heightForWidth(label->width());
-        if (needed > label->height())
-            cut << describe(label, label->text(), {label->width(), needed}, label->rect());
-        return;
-    }
     int indent = label->indent();
     if (indent < 0 && label->frameWidth() > 0)
         indent = metrics.horizontalAdvance(QLatin1Char('x')) / 2 - label->margin();
