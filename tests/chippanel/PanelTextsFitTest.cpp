@@ -9,7 +9,6 @@
 #include "wrapper/DeviceWrapper.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QTest>
 
 #include <memory>
