@@ -3,6 +3,7 @@
 // Nothing is sent to the chip at start or at exit; the user initialises it with "DLLStart".
 
 #include "Backend.h"
+#include "DisplayScaling.h"
 #include "window/ErrorBox.h"
 #include "window/Unit1.h"
 #include "wrapper/DeviceWrapper.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
 {
     // The program module's name, whatever its file is called: the error box shows it as its title.
     QApplication::setApplicationName(QStringLiteral("Project1"));
+    scaleWithTheDisplay();
     QApplication application(argc, argv);
 
     std::unique_ptr<Backend> backend;

@@ -51,9 +51,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver --wait || true
 fi
 
-# An X server of our own for the tests on the real windows platform.
+# An X server of our own for the tests on the real windows platform, large enough for Form1 at
+# 200 % (tests/wine runs it at each display scaling).
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
   wineserver --kill >/dev/null 2>&1 || true

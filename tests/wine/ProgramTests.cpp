@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -129,14 +130,17 @@ fs::path placeProgram(const fs::path& dll = {})
     return folder;
 }
 
-// The program shows Form1 with the DLL beside it, and ends with 0 when the window is closed.
-void expectOpensForm1(const fs::path& folder)
+// The program shows Form1 with the DLL beside it, and ends with 0 when the window is closed;
+// `look` sees the window first.
+void expectOpensForm1(const fs::path& folder, const std::function<void(HWND)>& look = {})
 {
     RunningProgram program(folder / "Project1.exe");
     ASSERT_TRUE(program.started());
     const auto shown = program.waitForWindow();
     ASSERT_TRUE(shown) << "no window came up";
     EXPECT_EQ(narrow(shown->title), "Form1");
+    if (look)
+        look(shown->window);
     PostMessageW(shown->window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.exitCode(), std::optional<DWORD>(0));
 }
@@ -185,6 +189,28 @@ TEST(Program, WithADllLackingAFunctionNamesTheFunctionAndEnds)
     const std::string text = expectErrorBoxThenExit1(folder);
     EXPECT_NE(text.find("has no function GetAdcData."), std::string::npos) << text;
     EXPECT_NE(text.find(narrow((folder / kDll).wstring())), std::string::npos) << text;
+}
+
+// Form1 at the system's display scaling (tests/wine/at-dpi.sh sets it and names it in
+// BRIDGE_EXPECTED_DPI): the program as built, with its manifest, grows as a whole, its client
+// area the form's 1085 x 555 times the factor, within 2 %.
+TEST(Program, Form1GrowsWithTheDisplay)
+{
+    SetProcessDPIAware(); // the program's own pixels, not this console program's view of them
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    if (const char* expected = std::getenv("BRIDGE_EXPECTED_DPI")) {
+        ASSERT_EQ(dpi, std::atoi(expected)) << "the display's scaling did not take effect";
+    }
+
+    const double factor = dpi / 96.0;
+    expectOpensForm1(placeProgram(standIns / "program" / kDll), [&](HWND window) {
+        RECT client{};
+        GetClientRect(window, &client);
+        EXPECT_NEAR(client.right - client.left, 1085 * factor, 0.02 * 1085 * factor) << "at " << dpi << " dpi";
+        EXPECT_NEAR(client.bottom - client.top, 555 * factor, 0.02 * 555 * factor) << "at " << dpi << " dpi";
+    });
 }
 
 // The installed program (scripts/wine-tests.sh installs it, then sets BRIDGE_INSTALLED_FOLDER).
