@@ -15,15 +15,22 @@
 //   3. otherwise the chip answers.
 // After every call and every change made here the observer is told, on the thread that made the
 // call or the change; it should only note that something changed and look later.
+//
+// Safe from any thread: the program's calls come from its library thread while the panel looks
+// and acts on the window's. Everything the bench and its chip hold is behind one lock, taken for
+// a call's way through the cable or one look or change, never while a transfer waits out its
+// real bus time: the bench can be looked at and used while a slow transfer is on the bus.
 
 #include "FaultPlan.h"
 #include "SimulatedChip.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,14 +132,16 @@ public:
     // What the program calls.
     BridgeLibrary& library();
 
-    // What a person at the bench sees now. Looking is what the chip does all the time: the
-    // interrupt pin catches the edges up to now.
-    BenchLook look();
-    // Told after every library call and every change made here.
+    // What a person at the bench sees now, an interrupt caught up to now included. Looking
+    // changes nothing.
+    BenchLook look() const;
+    // Told after every library call and every change made here, with the bench's lock held: it
+    // must not call the bench back. Once this returns, the observer before it is not told again.
     void setObserver(std::function<void()> observer);
 
-    // Plugging a bus-powered chip in powers it up: it starts from its power-up settings, as
-    // after a reset. A self-powered chip goes on as it was.
+    // Plugging in a chip without power powers it up: it starts from its power-up settings, as
+    // after a reset. Unplugged, a self-powered chip goes on as it was, and so does a chip that
+    // kept its power when plugged in again.
     void setPlugged(bool plugged);
     // A fixed voltage is held between 0 and Vdd.
     void setAdcInput(std::size_t channel, device::AdcInput input);
@@ -155,17 +164,26 @@ public:
 private:
     class Cable;
 
+    // A library call on its way through the cable; it takes the lock.
     template <class Call> int32_t pass(std::string_view function, Call&& call);
+    // Makes a change on the bench under the lock and tells the observer.
+    template <class Change> void change(Change&& makeChange);
+    // Tells the observer; the lock is held.
     void changed();
-    // The edges since the last look, caught now; the time now.
-    device::Elapsed lookAtInterruptPin();
 
+    // Guards chip_ to observer_. With real bus time the chip's bus adds each transfer's time
+    // to owedBusTime_, and the call waits it out with busWait_ once it has let go of the lock.
+    mutable std::mutex mutex_;
     SimulatedChip chip_;
-    i2c::BusWait busWait_;
+    BenchLook unchanging_; // the chip's strings and versions, which every look starts from
+    std::chrono::microseconds owedBusTime_{0};
     FaultPlan faults_;
     bool plugged_ = true;
     std::optional<LibraryCall> lastCall_;
     uint64_t calls_ = 0;
     std::function<void()> observer_;
-    std::unique_ptr<Cable> cable_;
+
+    // Set once when made.
+    const i2c::BusWait busWait_;
+    const std::unique_ptr<Cable> cable_;
 };
