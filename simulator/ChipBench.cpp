@@ -46,6 +46,20 @@ template <class Read> std::string readText(Read read, std::string (*decode)(cons
     return decode(buffer.data(), buffer.size());
 }
 
+// A look with only the chip's fixed strings and versions in it, read as the library reads them
+// (no call through the cable).
+BenchLook fixedTexts(SimulatedChip& chip)
+{
+    BenchLook look;
+    look.manufacturer = readText([&](uint8_t* b) { chip.GetUsbStringManufacturer(b); }, wideText);
+    look.product = readText([&](uint8_t* b) { chip.GetUsbStringDescriptor(b); }, wideText);
+    look.serialNumber = readText([&](uint8_t* b) { chip.GetSerialNumber(b); }, wideText);
+    look.factorySerialNumber = readText([&](uint8_t* b) { chip.GetFactorySerialNumber(b); }, narrowText);
+    look.firmwareVersion = readText([&](uint8_t* b) { chip.GetFirmwareVersion(b); }, narrowText);
+    look.hardwareVersion = readText([&](uint8_t* b) { chip.GetHardwareVersion(b); }, narrowText);
+    return look;
+}
+
 constexpr int32_t kDacSteps = analog::kMaxDacValue + 1;
 constexpr int64_t kClockSourceHertz = 48'000'000;
 constexpr int32_t kPercentPerDutyStep = 25;
@@ -130,16 +144,9 @@ ChipBench::ChipBench()
 {}
 
 ChipBench::ChipBench(device::Clock clock, i2c::BusWait busWait)
-    : chip_(std::move(clock)), busWait_(std::move(busWait)), cable_(std::make_unique<Cable>(*this))
-{
-    // The fixed strings, read once as the library reads them (no call through the cable).
-    unchanging_.manufacturer = readText([this](uint8_t* b) { chip_.GetUsbStringManufacturer(b); }, wideText);
-    unchanging_.product = readText([this](uint8_t* b) { chip_.GetUsbStringDescriptor(b); }, wideText);
-    unchanging_.serialNumber = readText([this](uint8_t* b) { chip_.GetSerialNumber(b); }, wideText);
-    unchanging_.factorySerialNumber = readText([this](uint8_t* b) { chip_.GetFactorySerialNumber(b); }, narrowText);
-    unchanging_.firmwareVersion = readText([this](uint8_t* b) { chip_.GetFirmwareVersion(b); }, narrowText);
-    unchanging_.hardwareVersion = readText([this](uint8_t* b) { chip_.GetHardwareVersion(b); }, narrowText);
-}
+    : chip_(std::move(clock)), unchanging_(fixedTexts(chip_)), busWait_(std::move(busWait)),
+      cable_(std::make_unique<Cable>(*this))
+{}
 
 ChipBench::~ChipBench() = default;
 

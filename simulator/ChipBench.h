@@ -10,7 +10,7 @@
 //
 // Every library call goes through the cable, in this order:
 //   1. unplugged: DllInit still starts the library, GetDevCount answers 0 and every other
-//      function answers simulated::kNoDevice;
+//      function answers simulated::kNoDevice; a planned fault waits for the plug;
 //   2. a fault planned for the function answers its code in place of the chip (FaultPlan.h);
 //   3. otherwise the chip answers.
 // After every call and every change made here the observer is told, on the thread that made the
@@ -139,9 +139,9 @@ public:
     // must not call the bench back. Once this returns, the observer before it is not told again.
     void setObserver(std::function<void()> observer);
 
-    // Plugging in a chip without power powers it up: it starts from its power-up settings, as
-    // after a reset. Unplugged, a self-powered chip goes on as it was, and so does a chip that
-    // kept its power when plugged in again.
+    // Unplugged, a bus-powered chip loses its power and a self-powered one runs on. Plugging in
+    // a chip without power powers it up: it starts from its power-up settings, as after a reset;
+    // one that kept its power goes on as it was.
     void setPlugged(bool plugged);
     // A fixed voltage is held between 0 and Vdd.
     void setAdcInput(std::size_t channel, device::AdcInput input);
@@ -155,7 +155,8 @@ public:
     void setUnresponsiveAddress(std::optional<int32_t> address);
     void setRealBusTime(bool on);
     // The power-up settings (pins, analog references and DAC value, initial pin values) and the
-    // USB identity as the chip left the factory. The settings in effect stay until a reset.
+    // USB identity as the chip left the factory. The settings in effect stay until a reset, and
+    // so does the power.
     void restoreFactorySettings();
 
     // The library's functions by name, in BridgeLibrary's order.
@@ -175,7 +176,6 @@ private:
     // to owedBusTime_, and the call waits it out with busWait_ once it has let go of the lock.
     mutable std::mutex mutex_;
     SimulatedChip chip_;
-    BenchLook unchanging_; // the chip's strings and versions, which every look starts from
     std::chrono::microseconds owedBusTime_{0};
     FaultPlan faults_;
     bool plugged_ = true;
@@ -184,6 +184,7 @@ private:
     std::function<void()> observer_;
 
     // Set once when made.
+    const BenchLook unchanging_; // the chip's strings and versions, which every look starts from
     const i2c::BusWait busWait_;
     const std::unique_ptr<Cable> cable_;
 };
