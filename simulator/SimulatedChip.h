@@ -172,7 +172,8 @@ private:
     // Reset, ADC readings, interrupt state, GPIO values (SimDevice.cpp): the signals on the
     // pins as functions of the time since start, and the interrupt state (DeviceState.h)
     DeviceState device_;
-    // Catches the edges on the interrupt pin up to now, before a change of what decides them.
+    // Catches the edges on the interrupt pin up to now, before a change of what decides them;
+    // the time now.
     device::Elapsed catchInterruptEdges();
 
     // I2C bus (SimI2c.cpp): an EEPROM at $50 and a read-only counter at $48 (I2cBus.h)
