@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: against Qt 6, against Qt 5.15,
-# and against Qt 6 with AddressSanitizer and UndefinedBehaviorSanitizer.
+# against Qt 6 with AddressSanitizer and UndefinedBehaviorSanitizer, and (the test programs only)
+# against Qt 6 with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-for preset in qt6 qt5 sanitize; do
+for preset in qt6 qt5 sanitize tsan; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"

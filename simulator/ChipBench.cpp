@@ -46,6 +46,20 @@ template <class Read> std::string readText(Read read, std::string (*decode)(cons
     return decode(buffer.data(), buffer.size());
 }
 
+// A look with only the chip's fixed strings and versions in it, read as the library reads them
+// (no call through the cable).
+BenchLook fixedTexts(SimulatedChip& chip)
+{
+    BenchLook look;
+    look.manufacturer = readText([&](uint8_t* b) { chip.GetUsbStringManufacturer(b); }, wideText);
+    look.product = readText([&](uint8_t* b) { chip.GetUsbStringDescriptor(b); }, wideText);
+    look.serialNumber = readText([&](uint8_t* b) { chip.GetSerialNumber(b); }, wideText);
+    look.factorySerialNumber = readText([&](uint8_t* b) { chip.GetFactorySerialNumber(b); }, narrowText);
+    look.firmwareVersion = readText([&](uint8_t* b) { chip.GetFirmwareVersion(b); }, narrowText);
+    look.hardwareVersion = readText([&](uint8_t* b) { chip.GetHardwareVersion(b); }, narrowText);
+    return look;
+}
+
 constexpr int32_t kDacSteps = analog::kMaxDacValue + 1;
 constexpr int64_t kClockSourceHertz = 48'000'000;
 constexpr int32_t kPercentPerDutyStep = 25;
@@ -130,7 +144,8 @@ ChipBench::ChipBench()
 {}
 
 ChipBench::ChipBench(device::Clock clock, i2c::BusWait busWait)
-    : chip_(std::move(clock)), busWait_(std::move(busWait)), cable_(std::make_unique<Cable>(*this))
+    : chip_(std::move(clock)), unchanging_(fixedTexts(chip_)), busWait_(std::move(busWait)),
+      cable_(std::make_unique<Cable>(*this))
 {}
 
 ChipBench::~ChipBench() = default;
@@ -150,16 +165,27 @@ const std::vector<std::string_view>& ChipBench::functionNames()
 
 template <class Call> int32_t ChipBench::pass(std::string_view function, Call&& call)
 {
-    std::optional<int32_t> answer;
-    if (!plugged_)
-        answer = unpluggedAnswer(function);
-    if (!answer)
-        answer = faults_.take(function);
+    std::unique_lock lock(mutex_);
+    // Unplugged, a planned fault waits for the chip like the call does.
+    const std::optional<int32_t> answer = plugged_ ? faults_.take(function) : unpluggedAnswer(function);
     const int32_t result = answer ? *answer : call();
+    if (const std::chrono::microseconds busTime = std::exchange(owedBusTime_, {}); busTime.count() > 0) {
+        // The transfer is on the bus; meanwhile the bench can be looked at and used.
+        lock.unlock();
+        busWait_(busTime);
+        lock.lock();
+    }
     lastCall_ = LibraryCall{function, result};
     ++calls_;
     changed();
     return result;
+}
+
+template <class Change> void ChipBench::change(Change&& makeChange)
+{
+    const std::lock_guard lock(mutex_);
+    makeChange();
+    changed();
 }
 
 void ChipBench::changed()
@@ -170,44 +196,34 @@ void ChipBench::changed()
 
 void ChipBench::setObserver(std::function<void()> observer)
 {
+    const std::lock_guard lock(mutex_);
     observer_ = std::move(observer);
 }
 
-device::Elapsed ChipBench::lookAtInterruptPin()
+BenchLook ChipBench::look() const
 {
-    const device::Elapsed now = chip_.device_.elapsed();
-    chip_.device_.watchInterruptPin(chip_.pins_.current, now);
-    return now;
-}
-
-BenchLook ChipBench::look()
-{
-    const device::Elapsed now = lookAtInterruptPin();
+    const std::lock_guard lock(mutex_);
     const SimulatedChip& chip = chip_;
-    const PinSet& pins = chip.pins_.current;
-    const device::OutsideSignals& outside = chip.device_.outside;
-    BenchLook look;
+    const device::Elapsed now = chip.now();
+    const PinSettings& pinSettings = chip.pinSettings();
+    const AnalogSettings& analogSettings = chip.analogSettings();
+    const PinSet& pins = pinSettings.current;
+    const device::OutsideSignals& outside = chip.outsideSignals();
+    BenchLook look = unchanging_;
 
     look.plugged = plugged_;
-    look.started = chip.started_;
-    look.powered = plugged_ || chip.usb_.powerSource == 1;
+    look.started = chip.started();
+    look.powered = chip.powered();
 
-    look.usb = chip.usb_;
-    // The fixed strings, read as the library reads them (no call through the cable).
-    look.manufacturer = readText([this](uint8_t* b) { chip_.GetUsbStringManufacturer(b); }, wideText);
-    look.product = readText([this](uint8_t* b) { chip_.GetUsbStringDescriptor(b); }, wideText);
-    look.serialNumber = readText([this](uint8_t* b) { chip_.GetSerialNumber(b); }, wideText);
-    look.factorySerialNumber = readText([this](uint8_t* b) { chip_.GetFactorySerialNumber(b); }, narrowText);
-    look.firmwareVersion = readText([this](uint8_t* b) { chip_.GetFirmwareVersion(b); }, narrowText);
-    look.hardwareVersion = readText([this](uint8_t* b) { chip_.GetHardwareVersion(b); }, narrowText);
+    look.usb = chip.usbIdentity();
 
     look.pins = pins;
-    look.pinsPowerUp = chip.pins_.powerUp;
+    look.pinsPowerUp = pinSettings.powerUp;
     look.drives = outside.drives;
-    look.initialPinValues = chip.analog_.initialPinValues;
+    look.initialPinValues = analogSettings.initialPinValues;
 
-    look.analog = chip.analog_.current;
-    look.analogPowerUp = chip.analog_.powerUp;
+    look.analog = analogSettings.current;
+    look.analogPowerUp = analogSettings.powerUp;
     const int32_t dacReference = analog::referenceMillivolts(look.analog.dacReference, device::kVddMillivolts);
     // The output cannot rise above the supply, whatever the reference.
     look.dacMillivolts = std::min(dacReference * look.analog.dacValue / kDacSteps, device::kVddMillivolts);
@@ -219,9 +235,9 @@ BenchLook ChipBench::look()
     for (std::size_t pin = 0; pin < mcp2221::kPinCount; ++pin)
         look.pinsNow[pin] = pinNow(pin, pins, look, outside.level(pin, now));
 
-    look.interruptPending = chip.device_.interruptPending;
+    look.interruptPending = chip.interruptPending(now);
 
-    const i2c::I2cBus& bus = chip.i2cBus_;
+    const i2c::I2cBus& bus = chip.bus();
     look.eeprom = bus.eeprom().cells();
     look.eepromPointer = bus.eeprom().pointer();
     look.counterNext = bus.counter().next();
@@ -237,78 +253,59 @@ BenchLook ChipBench::look()
 
 void ChipBench::setPlugged(bool plugged)
 {
+    const std::lock_guard lock(mutex_);
     if (plugged == plugged_)
         return;
     plugged_ = plugged;
-    if (plugged && chip_.usb_.powerSource == 0)
-        chip_.ResetDevice();
+    chip_.setBusSupply(plugged);
     changed();
 }
 
 void ChipBench::setAdcInput(std::size_t channel, device::AdcInput input)
 {
-    input.millivolts = std::clamp(input.millivolts, 0, device::kVddMillivolts);
-    chip_.device_.outside.adcInputs.at(channel) = input;
-    changed();
+    change([&] { chip_.setAdcInput(channel, input); });
 }
 
 void ChipBench::drivePin(std::size_t pin, device::Drive drive)
 {
-    const device::Elapsed now = lookAtInterruptPin();
-    device::OutsideSignals& outside = chip_.device_.outside;
-    const uint8_t before = outside.level(pin, now);
-    outside.drives.at(pin) = drive;
-    const uint8_t after = outside.level(pin, now);
-    if (pin == device::kInterruptPin && after != before)
-        chip_.device_.edgeOnInterruptPin(chip_.pins_.current, after == mcp2221::kHigh);
-    changed();
+    change([&] { chip_.drivePin(pin, drive); });
 }
 
 void ChipBench::makeInterruptEdge(bool rising)
 {
-    lookAtInterruptPin();
-    chip_.device_.outside.drives[device::kInterruptPin] = rising ? device::Drive::High : device::Drive::Low;
-    chip_.device_.edgeOnInterruptPin(chip_.pins_.current, rising);
-    changed();
+    change([&] { chip_.makeInterruptEdge(rising); });
 }
 
 void ChipBench::setEepromByte(uint8_t index, uint8_t value)
 {
-    chip_.i2cBus_.eeprom().setCell(index, value);
-    changed();
+    change([&] { chip_.setEepromByte(index, value); });
 }
 
 void ChipBench::planFault(std::string_view function, int32_t code, int32_t times)
 {
-    faults_.plan(function, code, times);
-    changed();
+    change([&] { faults_.plan(function, code, times); });
 }
 
 void ChipBench::clearFaults()
 {
-    faults_.clear();
-    changed();
+    change([&] { faults_.clear(); });
 }
 
 void ChipBench::setUnresponsiveAddress(std::optional<int32_t> address)
 {
-    chip_.i2cBus_.setUnresponsive(address);
-    changed();
+    change([&] { chip_.setUnresponsiveAddress(address); });
 }
 
 void ChipBench::setRealBusTime(bool on)
 {
-    chip_.i2cBus_.setBusWait(on ? busWait_ : i2c::BusWait{});
-    changed();
+    // The bus only notes what it owes; the call that made the transfer waits it out.
+    change([&] {
+        chip_.setBusWait(on ? i2c::BusWait([this](std::chrono::microseconds time) { owedBusTime_ += time; })
+                            : i2c::BusWait{});
+    });
 }
 
 void ChipBench::restoreFactorySettings()
 {
-    // A chip fresh from the factory holds them.
-    const SimulatedChip factory;
-    chip_.usb_ = factory.usb_;
-    chip_.pins_.powerUp = factory.pins_.powerUp;
-    chip_.analog_.powerUp = factory.analog_.powerUp;
-    chip_.analog_.initialPinValues = factory.analog_.initialPinValues;
-    changed();
+    change([&] { chip_.restoreFactorySettings(); });
 }

@@ -10,20 +10,27 @@
 //
 // Every library call goes through the cable, in this order:
 //   1. unplugged: DllInit still starts the library, GetDevCount answers 0 and every other
-//      function answers simulated::kNoDevice;
+//      function answers simulated::kNoDevice; a planned fault waits for the plug;
 //   2. a fault planned for the function answers its code in place of the chip (FaultPlan.h);
 //   3. otherwise the chip answers.
 // After every call and every change made here the observer is told, on the thread that made the
 // call or the change; it should only note that something changed and look later.
+//
+// Safe from any thread: the program's calls come from its library thread while the panel looks
+// and acts on the window's. Everything the bench and its chip hold is behind one lock, taken for
+// a call's way through the cable or one look or change, never while a transfer waits out its
+// real bus time: the bench can be looked at and used while a slow transfer is on the bus.
 
 #include "FaultPlan.h"
 #include "SimulatedChip.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,14 +132,16 @@ public:
     // What the program calls.
     BridgeLibrary& library();
 
-    // What a person at the bench sees now. Looking is what the chip does all the time: the
-    // interrupt pin catches the edges up to now.
-    BenchLook look();
-    // Told after every library call and every change made here.
+    // What a person at the bench sees now, an interrupt caught up to now included. Looking
+    // changes nothing.
+    BenchLook look() const;
+    // Told after every library call and every change made here, with the bench's lock held: it
+    // must not call the bench back. Once this returns, the observer before it is not told again.
     void setObserver(std::function<void()> observer);
 
-    // Plugging a bus-powered chip in powers it up: it starts from its power-up settings, as
-    // after a reset. A self-powered chip goes on as it was.
+    // Unplugged, a bus-powered chip loses its power and a self-powered one runs on. Plugging in
+    // a chip without power powers it up: it starts from its power-up settings, as after a reset;
+    // one that kept its power goes on as it was.
     void setPlugged(bool plugged);
     // A fixed voltage is held between 0 and Vdd.
     void setAdcInput(std::size_t channel, device::AdcInput input);
@@ -146,7 +155,8 @@ public:
     void setUnresponsiveAddress(std::optional<int32_t> address);
     void setRealBusTime(bool on);
     // The power-up settings (pins, analog references and DAC value, initial pin values) and the
-    // USB identity as the chip left the factory. The settings in effect stay until a reset.
+    // USB identity as the chip left the factory. The settings in effect stay until a reset, and
+    // so does the power.
     void restoreFactorySettings();
 
     // The library's functions by name, in BridgeLibrary's order.
@@ -155,17 +165,26 @@ public:
 private:
     class Cable;
 
+    // A library call on its way through the cable; it takes the lock.
     template <class Call> int32_t pass(std::string_view function, Call&& call);
+    // Makes a change on the bench under the lock and tells the observer.
+    template <class Change> void change(Change&& makeChange);
+    // Tells the observer; the lock is held.
     void changed();
-    // The edges since the last look, caught now; the time now.
-    device::Elapsed lookAtInterruptPin();
 
+    // Guards chip_ to observer_. With real bus time the chip's bus adds each transfer's time
+    // to owedBusTime_, and the call waits it out with busWait_ once it has let go of the lock.
+    mutable std::mutex mutex_;
     SimulatedChip chip_;
-    i2c::BusWait busWait_;
+    std::chrono::microseconds owedBusTime_{0};
     FaultPlan faults_;
     bool plugged_ = true;
     std::optional<LibraryCall> lastCall_;
     uint64_t calls_ = 0;
     std::function<void()> observer_;
-    std::unique_ptr<Cable> cable_;
+
+    // Set once when made.
+    const BenchLook unchanging_; // the chip's strings and versions, which every look starts from
+    const i2c::BusWait busWait_;
+    const std::unique_ptr<Cable> cable_;
 };

@@ -172,7 +172,8 @@ struct OutsideSignals
 // The interrupt state: set when the interrupt pin sees an edge of the kind its mode names,
 // cleared on request and by a reset. The chip looks at the pin whenever one of its device
 // actions is called, taking the pin configuration it finds then to have held since the look
-// before.
+// before; it looks too before the configuration of GP1 or the level on it changes, so that every
+// edge is judged by the configuration in effect when it came.
 struct DeviceState
 {
     device::Clock clock = device::steadyClockFromNow();
@@ -187,11 +188,18 @@ struct DeviceState
         return current.designations[device::kInterruptPin] == mcp2221::kInterruptDesignation;
     }
 
+    // Whether an interrupt is pending at `now`, with the edges since the last look that the
+    // current settings detect; nothing changes.
+    bool pendingAt(const PinSettings::Set& current, device::Elapsed now) const
+    {
+        return interruptPending || (isInterruptPin(current) &&
+                                    outside.edgeBetween(device::kInterruptPin, current.interruptMode, lastLook, now));
+    }
+
     // Catches the edges since the last look, when the current settings make GP1 the interrupt pin.
     void watchInterruptPin(const PinSettings::Set& current, device::Elapsed now)
     {
-        if (isInterruptPin(current) && outside.edgeBetween(device::kInterruptPin, current.interruptMode, lastLook, now))
-            interruptPending = true;
+        interruptPending = pendingAt(current, now);
         lastLook = std::max(lastLook, now);
     }
 

@@ -15,12 +15,23 @@ bool isGpio(const PinSettings::Set& current, std::size_t pin)
 
 } // namespace
 
+device::Elapsed SimulatedChip::catchInterruptEdges()
+{
+    const device::Elapsed now = device_.elapsed();
+    device_.watchInterruptPin(pins_.current, now);
+    return now;
+}
+
+bool SimulatedChip::interruptPending(device::Elapsed now) const
+{
+    return device_.pendingAt(pins_.current, now);
+}
+
 int32_t SimulatedChip::ResetDevice()
 {
     // The USB settings live in flash only and stay as they are; so does the I2C bus, which is
     // outside the chip. The interrupt state starts afresh.
-    const device::Elapsed now = device_.elapsed();
-    device_.watchInterruptPin(pins_.current, now);
+    catchInterruptEdges();
     pins_.restorePowerUp();
     analog_.restorePowerUp();
     device_.clearInterrupt();
@@ -30,7 +41,7 @@ int32_t SimulatedChip::ResetDevice()
 int32_t SimulatedChip::ClearInterruptPinState()
 {
     // 1 when an interrupt was pending, 0 when there was none: both mean done.
-    device_.watchInterruptPin(pins_.current, device_.elapsed());
+    catchInterruptEdges();
     return device_.clearInterrupt() ? 1 : 0;
 }
 
@@ -50,8 +61,7 @@ SimulatedChip::AdcReadings SimulatedChip::adcReadings(device::Elapsed now) const
 
 int32_t SimulatedChip::GetAdcData(uint16_t* values)
 {
-    const device::Elapsed now = device_.elapsed();
-    device_.watchInterruptPin(pins_.current, now);
+    const device::Elapsed now = catchInterruptEdges();
     if (values == nullptr)
         return simulated::kInvalidArgument;
     const AdcReadings readings = adcReadings(now);
@@ -61,8 +71,7 @@ int32_t SimulatedChip::GetAdcData(uint16_t* values)
 
 int32_t SimulatedChip::ReadGpioPinValue(int32_t pin)
 {
-    const device::Elapsed now = device_.elapsed();
-    device_.watchInterruptPin(pins_.current, now);
+    const device::Elapsed now = catchInterruptEdges();
     if (!pins::isPin(pin))
         return simulated::kInvalidArgument;
     const auto index = static_cast<std::size_t>(pin);
@@ -76,7 +85,7 @@ int32_t SimulatedChip::ReadGpioPinValue(int32_t pin)
 
 int32_t SimulatedChip::WriteGpioPinValue(int32_t pin, int32_t value)
 {
-    device_.watchInterruptPin(pins_.current, device_.elapsed());
+    catchInterruptEdges();
     if (!pins::isPin(pin) || (value != mcp2221::kLow && value != mcp2221::kHigh))
         return simulated::kInvalidArgument;
     const auto index = static_cast<std::size_t>(pin);

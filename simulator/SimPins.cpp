@@ -3,7 +3,9 @@
 // Interrupt pin, clock output and GP pin configuration (PinSettings.h). Every function takes a
 // selector: 0 the power-up settings, 1 the current settings. Getters read the set it names,
 // setters write it. A selector, pin number or value the chip cannot take is refused with
-// kInvalidArgument and changes nothing; a configuration is taken whole or not at all.
+// kInvalidArgument and changes nothing; a configuration is taken whole or not at all. The edges
+// on the interrupt pin are caught before its configuration (designation, mode) may change, so
+// that each counts under the configuration in effect when it came.
 
 using simulated::isBit;
 
@@ -15,6 +17,7 @@ int32_t SimulatedChip::GetInterruptPinMode(int32_t which)
 
 int32_t SimulatedChip::SetInterruptPinMode(int32_t which, int32_t mode)
 {
+    catchInterruptEdges();
     PinSettings::Set* set = pins_.select(which);
     if (!set || mode < pins::kInterruptOff || mode > pins::kMaxInterruptMode)
         return simulated::kInvalidArgument;
@@ -62,6 +65,7 @@ int32_t SimulatedChip::GetGpPinConfiguration(int32_t which, uint8_t* designation
 int32_t SimulatedChip::SetGpPinConfiguration(uint8_t which, const uint8_t* designations, const uint8_t* directions,
                                              const uint8_t* values)
 {
+    catchInterruptEdges();
     PinSettings::Set* set = pins_.select(which);
     if (!set || !designations || !directions || !values)
         return simulated::kInvalidArgument;

@@ -12,7 +12,9 @@
 #include "wrapper/BridgeLibrary.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 // Result codes of the simulated chip. Success is 0 (or the value read); failures are negative.
@@ -103,14 +105,59 @@ public:
     int32_t WriteI2cData(uint8_t address, const uint8_t* bytes, int32_t count, int32_t speed) override;
     int32_t ReadI2cData(int32_t address, uint8_t* bytes, int32_t count, int32_t speed) override;
 
-private:
-    // The bench looks at and sets what a person at the bench sees and does (ChipBench.h).
-    friend class ChipBench;
+    // From outside the chip (SimOutside.cpp): what a bench (ChipBench.h) sees of it and does to
+    // it beside the library's calls. It holds no lock: whoever shares a chip between threads
+    // serialises every call, these and the library's alike.
 
+    using AdcReadings = std::array<uint16_t, mcp2221::kAdcChannelCount>;
+
+    // The time on the chip's clock now; what depends on time is read at a time given.
+    device::Elapsed now() const { return device_.elapsed(); }
+
+    // Power. The USB cable brings the bus supply; a self-powered chip (power source 1) has its
+    // own as well. A chip that gets power starts from its power-up settings, as after a reset;
+    // one that has power goes on as it was, whatever is plugged in or set.
+    bool powered() const { return powered_; }
+    void setBusSupply(bool present);
+
+    // What the chip holds: whether DllInit has started the library, the USB identity and both
+    // sets of pin and analog settings.
+    bool started() const { return started_; }
+    const UsbIdentity& usbIdentity() const { return usb_; }
+    const PinSettings& pinSettings() const { return pins_; }
+    const AnalogSettings& analogSettings() const { return analog_; }
+    // What the ADC channels read at a time, under the current settings.
+    AdcReadings adcReadings(device::Elapsed now) const;
+    // Whether an interrupt is pending at a time: the chip catches each edge as it comes.
+    bool interruptPending(device::Elapsed now) const;
+
+    // What the world outside puts on the pins (DeviceState.h). A fixed voltage is held between 0
+    // and Vdd; a change of level on GP1 is an edge for the interrupt pin, and so is the one edge
+    // makeInterruptEdge makes, after which GP1 is held at the level it reached.
+    const device::OutsideSignals& outsideSignals() const { return device_.outside; }
+    void setAdcInput(std::size_t channel, device::AdcInput input);
+    void drivePin(std::size_t pin, device::Drive drive);
+    void makeInterruptEdge(bool rising);
+
+    // The I2C bus with its targets (I2cBus.h): an EEPROM cell written from outside the bus (its
+    // pointer stays), a deaf address, and how transfers wait out their bus time.
+    const i2c::I2cBus& bus() const { return i2cBus_; }
+    void setEepromByte(uint8_t index, uint8_t value);
+    void setUnresponsiveAddress(std::optional<int32_t> address);
+    void setBusWait(i2c::BusWait wait);
+
+    // The power-up settings (pins, analog references and DAC value, initial pin values) and the
+    // USB identity as the chip left the factory. The settings in effect stay until a reset.
+    void restoreFactorySettings();
+
+private:
     // Each group of functions is defined in its own source file and keeps its state here.
 
     // Connection (SimulatedChip.cpp): whether DllInit has started the library.
     bool started_ = false;
+
+    // From outside (SimOutside.cpp): whether the chip has power.
+    bool powered_ = true;
 
     // USB settings (SimUsb.cpp)
     UsbIdentity usb_;
@@ -125,9 +172,9 @@ private:
     // Reset, ADC readings, interrupt state, GPIO values (SimDevice.cpp): the signals on the
     // pins as functions of the time since start, and the interrupt state (DeviceState.h)
     DeviceState device_;
-    using AdcReadings = std::array<uint16_t, mcp2221::kAdcChannelCount>;
-    // What the ADC channels read at a time, under the current settings.
-    AdcReadings adcReadings(device::Elapsed now) const;
+    // Catches the edges on the interrupt pin up to now, before a change of what decides them;
+    // the time now.
+    device::Elapsed catchInterruptEdges();
 
     // I2C bus (SimI2c.cpp): an EEPROM at $50 and a read-only counter at $48 (I2cBus.h)
     i2c::I2cBus i2cBus_;

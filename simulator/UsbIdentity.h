@@ -14,5 +14,8 @@ struct UsbIdentity
     uint8_t remoteWakeup = 0;
     uint8_t serialNumberEnumeration = 0;
 
+    // A self-powered chip has a supply of its own beside the USB cable's.
+    bool selfPowered() const { return powerSource == 1; }
+
     friend bool operator==(const UsbIdentity&, const UsbIdentity&) = default;
 };

@@ -2,9 +2,10 @@
 // beside it. Each test does on the panel what a person would and checks Form1, or the other way
 // round: unplug and plug, ADC inputs, the DAC voltage, the EEPROM both ways, planned faults, a
 // deaf address, the busy cursor during a slow transfer, live pins and interrupts, the factory
-// settings, the Faults box's names, and the panel as a window: where it stands at start with
-// Form1 active, reopened by its shortcut where it was put, reflowed when narrow, its texts never
-// cut and nothing moving as values change, the wheel scrolling it past controls without focus.
+// settings, the Faults box's names, the panel used while calls run on the library thread, and
+// the panel as a window: where it stands at start with Form1 active, reopened by its shortcut
+// where it was put, reflowed when narrow, its texts never cut and nothing moving as values
+// change, the wheel scrolling it past controls without focus.
 
 #include "app/Backend.h"
 #include "chippanel/BenchBox.h"
@@ -35,6 +36,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -146,6 +150,34 @@ struct Program
     }
     QString received(int row) const { return find<StringGrid>(form, "StringGrid_Rec_i2c_Data")->cellText(1, row); }
 };
+
+// One pass over the panel's controls, each set to something new for the round: every way the
+// panel changes the bench, and a look shown in full.
+void useEveryControl(const Program& p, int round)
+{
+    for (int pin = 0; pin < 4; ++pin)
+        p.chooseOnPanel(qPrintable(QStringLiteral("Gp%1Drive").arg(pin)), (round + pin) % 3);
+    for (int adc = 1; adc <= 3; ++adc) {
+        p.chooseOnPanel(qPrintable(QStringLiteral("Adc%1Source").arg(adc)), round % 2);
+        p.onPanel<QSlider>(qPrintable(QStringLiteral("Adc%1Slider").arg(adc)))->setValue(100 * round + adc);
+    }
+    p.pressOnPanel(round % 2 == 0 ? "RisingEdgeButton" : "FallingEdgeButton");
+    p.onPanel<EepromView>("EepromView")->item(round % 16, 0)->setText(QString::number(round, 16));
+    auto* faultFunction = p.onPanel<QComboBox>("FaultFunction");
+    faultFunction->setCurrentIndex(round % faultFunction->count());
+    p.onPanel<QSpinBox>("FaultTimes")->setValue(1 + round % 3);
+    p.pressOnPanel("PlanFaultButton");
+    if (round % 4 == 3)
+        p.pressOnPanel("ClearFaultsButton");
+    p.onPanel<QCheckBox>("DeafAddressCheck")->setChecked(round % 2 == 0);
+    p.pressOnPanel("PlugButton"); // unplugged
+    p.pressOnPanel("PlugButton"); // and in again
+    p.pressOnPanel("FactoryButton");
+    auto* busTime = p.onPanel<QCheckBox>("RealBusTime");
+    busTime->setChecked(false);
+    busTime->setChecked(true);
+    p.panel->refresh();
+}
 
 } // namespace
 
@@ -341,6 +373,53 @@ private slots:
         QCOMPARE(p.text("Edit_i2C_Re_Res2"), QString("OK"));
         QCOMPARE(p.received(1024), QString("255"));
         QVERIFY(p.shown("LastTransfer").endsWith("ACK, 184.50 ms on the bus"));
+    }
+
+    void thePanelWorksWhileCallsRunOnTheLibraryThread()
+    {
+        // The program's calls run on the library thread while the panel's controls are used on
+        // the window's thread, which waits for the call but for the moment the busy cursor goes
+        // up: from there it goes over every control kRounds times, and the calls go on until it
+        // is done. Under ThreadSanitizer any touch of the bench outside its lock shows as a race.
+        Program p;
+        p.onPanel<QCheckBox>("RealBusTime")->setChecked(true);
+        constexpr int kRounds = 20;
+        std::atomic<int> rounds{0};
+        const QMetaObject::Connection usePanel =
+            connect(&LibraryThread::instance(), &LibraryThread::busyCursorShown, p.panel, [&] {
+                for (int round = 0; round < kRounds; ++round) {
+                    useEveryControl(p, round);
+                    ++rounds;
+                }
+            });
+        BridgeLibrary& library = p.backend->library();
+        int calls = 0;
+        int callsWhilePanelUsed = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        callLibrary([&] {
+            std::array<uint8_t, 16> bytes{};
+            std::array<uint16_t, 3> adc{};
+            const std::array<uint8_t, 4> designations{0, 4, 2, 3}, directions{1, 1, 1, 1}, latches{};
+            while (rounds < kRounds && std::chrono::steady_clock::now() < giveUp) {
+                const bool panelInUse = rounds > 0;
+                library.ReadI2cData(0x50, bytes.data(), 16, 400000); // 17 bytes on the bus: 382 us
+                library.WriteI2cData(0x50, bytes.data(), 3, 400000);
+                library.GetAdcData(adc.data());
+                library.ReadGpioPinValue(calls % 4);
+                library.ClearInterruptPinState();
+                library.SetGpPinConfiguration(1, designations.data(), directions.data(), latches.data());
+                library.SetUsbPowerSource(calls % 2);
+                library.ResetDevice();
+                calls += 8;
+                if (panelInUse)
+                    callsWhilePanelUsed += 8;
+            }
+        });
+        disconnect(usePanel);
+        QCOMPARE(rounds.load(), kRounds);
+        QVERIFY2(callsWhilePanelUsed > 0, "no call ran while the panel was used");
+        // Every call was counted, the one that started the library included.
+        QVERIFY(p.shown("LastCall").endsWith(QStringLiteral("(%1 calls so far)").arg(calls + 1)));
     }
 
     void pinsAndInterruptShowAsTheyChange()

@@ -1,6 +1,6 @@
-// The chip on its bench: the cable (unplugged answers, plugging in), planned faults, a deaf
-// address, bus time, the outside signals (ADC inputs, driven pins, interrupt edges), the
-// factory settings and what a look shows.
+// The chip on its bench: the cable (unplugged answers, plugging in, power), planned faults, a
+// deaf address, bus time, the outside signals (ADC inputs, driven pins, interrupt edges), the
+// factory settings, what a look shows, and the bench used from two threads at once.
 
 #include "simulator/ChipBench.h"
 #include "support/SimulatorTestSupport.h"
@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -110,7 +114,42 @@ TEST_F(ChipBenchCable, PluggingInPowersUpABusPoweredChipOnly)
     }
 }
 
+TEST_F(ChipBenchCable, FactorySettingsLeaveAnUnpluggedChipItsPower)
+{
+    // Self-powered, the chip runs on unplugged; putting back the factory's power source
+    // (bus-powered) is a setting for the next start, not a cut in its supply.
+    ASSERT_EQ(library.SetUsbPowerSource(1), 0);
+    ASSERT_EQ(library.SetDacValue(simulated::kCurrentSettings, 7), 0);
+    bench.setPlugged(false);
+    bench.restoreFactorySettings();
+    EXPECT_TRUE(bench.look().powered);
+    EXPECT_EQ(bench.look().usb.powerSource, 0);
+
+    // It never lost power, so plugging in does not start it afresh.
+    bench.setPlugged(true);
+    EXPECT_EQ(library.GetDacValue(), 7);
+    // Bus-powered now, it goes dark once unplugged, and starts from its power-up settings.
+    bench.setPlugged(false);
+    EXPECT_FALSE(bench.look().powered);
+    bench.setPlugged(true);
+    EXPECT_EQ(library.GetDacValue(), 0);
+}
+
 using ChipBenchFaults = BenchFixture;
+
+TEST_F(ChipBenchFaults, EveryPlannedFaultWaitsForThePlug)
+{
+    for (const auto& [name, call] : everyFunction()) {
+        SCOPED_TRACE(name);
+        bench.planFault(name, -77, 1);
+        bench.setPlugged(false);
+        EXPECT_NE(call(library), -77) << "no chip to answer the planned code";
+        EXPECT_EQ(bench.look().faults, (std::vector<FaultPlan::Fault>{{name, -77, 1}}));
+        bench.setPlugged(true);
+        EXPECT_EQ(call(library), -77);
+        EXPECT_TRUE(bench.look().faults.empty());
+    }
+}
 
 TEST_F(ChipBenchFaults, APlannedCodeIsAnsweredSoManyTimesInPlaceOfTheChip)
 {
@@ -158,6 +197,83 @@ TEST_F(ChipBenchFaults, TheLastCallAndTheObserverFollowEveryCallAndChange)
 }
 
 using ChipBenchBus = BenchFixture;
+
+TEST(ChipBenchBusWait, TheBenchCanBeLookedAtAndUsedWhileATransferIsOnTheBus)
+{
+    // While the transfer waits out its bus time, another thread (the panel's) looks and acts.
+    std::optional<BenchLook> seen;
+    bool doneDuringTheWait = false;
+    std::thread panel;
+    ChipBench* benchInWait = nullptr;
+    ChipBench bench{[] { return device::Elapsed{100}; },
+                    [&](microseconds) {
+                        std::promise<void> done;
+                        panel = std::thread([&] {
+                            seen = benchInWait->look();
+                            benchInWait->setEepromByte(0x80, 0x42);
+                            done.set_value();
+                        });
+                        doneDuringTheWait =
+                            done.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+                    }};
+    benchInWait = &bench;
+    bench.setRealBusTime(true);
+    std::array<uint8_t, 8> bytes{};
+    EXPECT_EQ(bench.library().ReadI2cData(kEeprom, bytes.data(), 8, kSpeed), 0);
+    panel.join();
+
+    EXPECT_TRUE(doneDuringTheWait) << "the bench stayed locked through the bus time";
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->lastTransfer, (i2c::Transfer{kEeprom, true, 8, kSpeed, true, 9})) << "on the bus now";
+    EXPECT_EQ(seen->calls, 0u) << "the call has not returned yet";
+    const BenchLook after = bench.look();
+    EXPECT_EQ(after.calls, 1u);
+    EXPECT_EQ(after.lastCall, (LibraryCall{"ReadI2cData", 0}));
+    EXPECT_EQ(after.eeprom[0x80], 0x42);
+}
+
+TEST(ChipBenchThreads, CallsOnOneThreadAndTheBenchOnAnotherLoseNothing)
+{
+    // The program's calls on one thread, a person at the bench on another; under
+    // ThreadSanitizer any access outside the bench's lock shows as a race.
+    ChipBench bench;
+    BridgeLibrary& library = bench.library();
+    bench.setRealBusTime(true);
+    std::atomic<int> told{0};
+    bench.setObserver([&] { ++told; });
+    constexpr int kCalls = 400;
+    std::thread program([&] {
+        std::array<uint8_t, 2> bytes{0x10, 0x5A};
+        std::array<uint16_t, 3> adc{};
+        for (int k = 0; k < kCalls / 4; ++k) {
+            library.WriteI2cData(kEeprom, bytes.data(), 2, 400000);
+            library.GetAdcData(adc.data());
+            library.ClearInterruptPinState();
+            library.SetGpPinConfiguration(1, Bytes4{0, uint8_t(k % 2 ? 4 : 2), 2, 3}.data(), Bytes4{1, 1, 1, 1}.data(),
+                                          Bytes4{0, 0, 0, 0}.data());
+        }
+    });
+    int changes = 0; // each one the observer is told of
+    for (int k = 0; k < 200; ++k) {
+        const BenchLook look = bench.look();
+        bench.drivePin(k % 4, static_cast<device::Drive>(k % 3));
+        bench.makeInterruptEdge(k % 2 == 0);
+        bench.setAdcInput(k % 3, {k % 2 == 0, 1000 + k});
+        bench.setEepromByte(static_cast<uint8_t>(k), look.eepromPointer);
+        bench.planFault("GetAdcData", -1, k % 2);
+        bench.setUnresponsiveAddress(k % 5 == 0 ? std::optional<int32_t>(kCounter) : std::nullopt);
+        bench.setRealBusTime(k % 2 == 0);
+        bench.restoreFactorySettings();
+        changes += 8;
+        const bool plug = k % 7 != 0;
+        if (plug != look.plugged)
+            ++changes;
+        bench.setPlugged(plug);
+    }
+    program.join();
+    EXPECT_EQ(bench.look().calls, uint64_t{kCalls});
+    EXPECT_EQ(told, kCalls + changes);
+}
 
 TEST_F(ChipBenchBus, ADeafAddressAcknowledgesNothing)
 {
@@ -305,6 +421,68 @@ INSTANTIATE_TEST_SUITE_P(Modes, ChipBenchEdges,
                          testing::Values(EdgeCase{0, true, false}, EdgeCase{1, true, true}, EdgeCase{1, false, false},
                                          EdgeCase{2, false, true}, EdgeCase{2, true, false}, EdgeCase{3, true, true},
                                          EdgeCase{3, false, true}));
+
+// GP1's function and the interrupt pin mode.
+struct InterruptConfiguration
+{
+    uint8_t gp1Designation;
+    int32_t mode;
+};
+
+struct ReconfigurationCase
+{
+    const char* name;
+    InterruptConfiguration before, after;
+    bool pending; // after the edges of GP1's wave in the first 3.1 s, falling at 1.5 s, rising at 3 s
+};
+
+class ChipBenchInterrupt : public testing::TestWithParam<ReconfigurationCase>
+{
+protected:
+    device::Elapsed now{0};
+    ChipBench bench{[this] { return now; }, {}};
+    BridgeLibrary& library = bench.library();
+
+    void configure(const InterruptConfiguration& c)
+    {
+        ASSERT_EQ(library.SetGpPinConfiguration(1, Bytes4{0, c.gp1Designation, 0, 0}.data(), Bytes4{1, 1, 1, 1}.data(),
+                                                Bytes4{0, 0, 0, 0}.data()),
+                  0);
+        ASSERT_EQ(library.SetInterruptPinMode(1, c.mode), 0);
+    }
+};
+
+TEST_P(ChipBenchInterrupt, AnEdgeCountsUnderTheConfigurationWhenItCameWhetherOrNotTheBenchLooked)
+{
+    const ReconfigurationCase& c = GetParam();
+    for (const bool looked : {false, true}) {
+        SCOPED_TRACE(looked ? "looked at before the change" : "not looked at");
+        ASSERT_GE(library.ClearInterruptPinState(), 0); // from nothing pending
+        configure(c.before);
+        now += device::Elapsed{3100};
+        if (looked) {
+            const BenchLook look = bench.look();
+            EXPECT_EQ(bench.look().interruptPending, look.interruptPending) << "looking changes nothing";
+        }
+        configure(c.after);
+        EXPECT_EQ(bench.look().interruptPending, c.pending);
+        EXPECT_EQ(library.ClearInterruptPinState(), c.pending ? 1 : 0);
+    }
+}
+
+constexpr InterruptConfiguration kRisingOnGp1{mcp2221::kInterruptDesignation, device::kRisingEdge};
+constexpr InterruptConfiguration kOffOnGp1{mcp2221::kInterruptDesignation, 0};
+constexpr InterruptConfiguration kGp1Gpio{mcp2221::kGpioDesignation, device::kRisingEdge};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChipBenchInterrupt,
+                         testing::Values(ReconfigurationCase{"interruptPinThenGpio", kRisingOnGp1, kGp1Gpio, true},
+                                         ReconfigurationCase{"gpioThenInterruptPin", kGp1Gpio, kRisingOnGp1, false},
+                                         ReconfigurationCase{"risingThenOff", kRisingOnGp1, kOffOnGp1, true},
+                                         ReconfigurationCase{"offThenRising", kOffOnGp1, kRisingOnGp1, false},
+                                         ReconfigurationCase{"risingThroughout", kRisingOnGp1, kRisingOnGp1, true}),
+                         [](const testing::TestParamInfo<ReconfigurationCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ChipBenchPins, DrivingTheInterruptPinMakesAnEdgeOnlyWhenItsLevelChanges)
 {
