@@ -8,6 +8,7 @@
 #include "chippanel/EepromView.h"
 #include "chippanel/SimulatedChipPanel.h"
 #include "simulator/SimulatedChip.h"
+#include "support/BusyCursorSignal.h"
 #include "window/LibraryThread.h"
 #include "window/StringGrid.h"
 #include "window/Unit1.h"
@@ -282,7 +283,8 @@ private slots:
         Program p;
         int busy = 0;
         bool waitCursor = false;
-        connect(&LibraryThread::instance(), &LibraryThread::busyCursorShown, p.panel, [&] {
+        const BusyCursorSignal busyCursor;
+        connect(&busyCursor, &BusyCursorSignal::shown, p.panel, [&] {
             ++busy;
             const QCursor* cursor = QGuiApplication::overrideCursor();
             waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
