@@ -65,7 +65,7 @@ Ended runClosingProgram(const char* call)
     }
     ended.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     ended.out = QString::fromLocal8Bit(program.readAllStandardOutput());
-    ended.err = QString::fromLocal8Bit(program.readAllStandardError());
+    ended.err = QString::fromLocal8Bit(program.readAllStandardError()).remove(QLatin1Char('\r'));
     return ended;
 }
 
