@@ -217,6 +217,8 @@ struct LibraryThread::Worker
 
     void awaitReturn()
     {
+        if (hasReturned())
+            return;
         std::unique_lock lock(mutex);
         callReturned.wait(lock, [this] { return hasReturned(); });
     }

@@ -44,8 +44,11 @@ private slots:
         // does.
         QTest::addRow("a timer in a nested event loop") << Interloper([](SlowCallForm& f, auto& press) {
             QEventLoop loop;
-            QTimer::singleShot(10ms, &f.form, press);
-            QTimer::singleShot(100ms, &loop, &QEventLoop::quit);
+            QTimer::singleShot(10ms, &f.form, [&] {
+                press();
+                loop.quit();
+            });
+            QTimer::singleShot(10s, &loop, &QEventLoop::quit); // should the timer never come
             loop.exec();
         });
         QTest::addRow("a posted event") << Interloper(
