@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -38,12 +39,18 @@ LibraryCallObserver* observer = nullptr;
 
 // Ends the program at once, after saying why: a library call that does not return cannot be
 // waited for, nor can the thread it runs on be stopped.
-[[noreturn]] void endWithoutTheCall(const std::string& why)
+[[noreturn]] void endWithoutTheCall(const std::string& program, const std::string& why)
 {
-    const std::string line = QCoreApplication::applicationName().toStdString() + ": " + why + "\n";
+    const std::string line = program + ": " + why + "\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
+}
+
+// The program's name, for its message on standard error; read on the window's thread.
+std::string programName()
+{
+    return QCoreApplication::applicationName().toStdString();
 }
 
 std::string limitText()
@@ -179,13 +186,14 @@ struct LibraryThread::Worker
     // kCloseLimit, then ends the program.
     void stop()
     {
+        const std::string program = programName();
         {
             std::unique_lock lock(mutex);
             stopping = true;
             callMade.notify_one();
             if (!callReturned.wait_for(lock, kCloseLimit, [this] { return finished; }))
-                endWithoutTheCall("a library call has not returned " + limitText() +
-                                  " after the program began to end; it ends without waiting for the call");
+                endWithoutTheCall(program, "a library call has not returned " + limitText() +
+                                               " after the program began to end; it ends without waiting for the call");
         }
         thread.join();
     }
@@ -289,11 +297,11 @@ public:
     {
         if (watch_.joinable())
             return;
-        watch_ = std::thread([this] {
+        watch_ = std::thread([this, program = programName()] {
             std::unique_lock lock(mutex_);
             if (!returned_.wait_for(lock, LibraryThread::kCloseLimit, [this] { return hasReturned_.load(); }))
-                endWithoutTheCall("a library call has not returned " + limitText() +
-                                  " after the window was closed; the program ends without waiting for it");
+                endWithoutTheCall(program, "a library call has not returned " + limitText() +
+                                               " after the window was closed; the program ends without waiting for it");
         });
     }
 
@@ -433,7 +441,9 @@ std::shared_ptr<LibraryThread> LibraryThread::forWindow(QWidget& window)
         thread.reset(new LibraryThread);
         sharedThread = thread;
     }
-    thread->windows_->list.emplace_back(&window);
+    std::vector<QPointer<QWidget>>& windows = thread->windows_->list;
+    windows.erase(std::remove(windows.begin(), windows.end(), nullptr), windows.end());
+    windows.emplace_back(&window);
     return thread;
 }
 
