@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "FieldMenus.h"
+#include "LibraryThread.h"
 #include "RowClick.h"
 #include "StringGrid.h"
 #include "WindowPlacement.h"
@@ -81,7 +82,8 @@ void prepareFields(QWidget* form)
 
 } // namespace
 
-TForm1::TForm1(DeviceWrapper& wrapper, QWidget* parent) : QWidget(parent), ui(new Ui::TForm1), wrapper_(wrapper)
+TForm1::TForm1(DeviceWrapper& wrapper, QWidget* parent)
+    : QWidget(parent), ui(new Ui::TForm1), wrapper_(wrapper), libraryThread_(LibraryThread::forWindow(*this))
 {
     substituteFormFont();
     ui->setupUi(this);

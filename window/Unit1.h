@@ -11,6 +11,7 @@
 #include <memory>
 
 class DeviceWrapper;
+class LibraryThread;
 class QPushButton;
 namespace Ui {
 class TForm1;
@@ -127,4 +128,5 @@ private:
     DeviceWrapper& wrapper_;
     int32_t UsbMessageCounter = 0;
     bool placed_ = false;
+    std::shared_ptr<LibraryThread> libraryThread_; // the program's, shared by its windows (LibraryThread.h)
 };

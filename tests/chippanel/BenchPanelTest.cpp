@@ -13,6 +13,7 @@
 #include "chippanel/PanelPlacement.h"
 #include "chippanel/SimulatedChipPanel.h"
 #include "simulator/SimulatedChip.h"
+#include "support/BusyCursorSignal.h"
 #include "window/LibraryThread.h"
 #include "window/StringGrid.h"
 #include "window/Unit1.h"
@@ -357,7 +358,8 @@ private slots:
         Program p;
         int busy = 0;
         bool waitCursor = false;
-        connect(&LibraryThread::instance(), &LibraryThread::busyCursorShown, p.panel, [&] {
+        const BusyCursorSignal busyCursor;
+        connect(&busyCursor, &BusyCursorSignal::shown, p.panel, [&] {
             ++busy;
             const QCursor* cursor = QGuiApplication::overrideCursor();
             waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
@@ -385,13 +387,13 @@ private slots:
         p.onPanel<QCheckBox>("RealBusTime")->setChecked(true);
         constexpr int kRounds = 20;
         std::atomic<int> rounds{0};
-        const QMetaObject::Connection usePanel =
-            connect(&LibraryThread::instance(), &LibraryThread::busyCursorShown, p.panel, [&] {
-                for (int round = 0; round < kRounds; ++round) {
-                    useEveryControl(p, round);
-                    ++rounds;
-                }
-            });
+        const BusyCursorSignal busyCursor;
+        const QMetaObject::Connection usePanel = connect(&busyCursor, &BusyCursorSignal::shown, p.panel, [&] {
+            for (int round = 0; round < kRounds; ++round) {
+                useEveryControl(p, round);
+                ++rounds;
+            }
+        });
         BridgeLibrary& library = p.backend->library();
         int calls = 0;
         int callsWhilePanelUsed = 0;

@@ -2,6 +2,7 @@
 // so the checks are made at the moment the cursor goes up, on the window's thread, while the
 // chip is still inside the call; and again once the click has returned.
 
+#include "support/BusyCursorSignal.h"
 #include "support/WindowTestSupport.h"
 #include "window/LibraryThread.h"
 
@@ -75,17 +76,16 @@ class BusyCursorTest : public QObject
     BusySeen clickWatchingTheCursor(BasicFormFixture<SlowChip>& f, const char* button)
     {
         BusySeen seen;
+        const BusyCursorSignal busyCursor;
         const Clock::time_point start = Clock::now();
-        const QMetaObject::Connection watch =
-            connect(&LibraryThread::instance(), &LibraryThread::busyCursorShown, this, [&] {
-                ++seen.times;
-                seen.after = Clock::now() - start;
-                seen.callRunning = f.library.inCall;
-                const QCursor* cursor = QGuiApplication::overrideCursor();
-                seen.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
-            });
+        connect(&busyCursor, &BusyCursorSignal::shown, this, [&] {
+            ++seen.times;
+            seen.after = Clock::now() - start;
+            seen.callRunning = f.library.inCall;
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            seen.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
+        });
         f.click(button);
-        disconnect(watch);
         return seen;
     }
 

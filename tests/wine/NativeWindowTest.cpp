@@ -1,8 +1,11 @@
 // TForm1 on Qt's real "windows" platform (needs a display: under Wine, an X server such as Xvfb):
-// window messages sent to its native window, the system's error box. Run by
+// window messages sent to its native window, the system's error box, messages answered during a
+// slow library call. Run by
 // scripts/wine-tests.sh; on Windows it runs as it is.
 
 #include "TopLevelWindows.h"
+#include "support/BusyCursorSignal.h"
+#include "support/SlowCall.h"
 #include "support/WindowTestSupport.h"
 
 #include <windows.h>
@@ -141,6 +144,68 @@ private slots:
         f.type("Edit_New_PS", "1");
         nativeClick(button);
         QTRY_COMPARE(f.text("Edit_PSret"), QStringLiteral("0"));
+    }
+
+    // During a slow call, held until the test lets it return, the window answers what another
+    // thread sends it with SendMessageTimeout within 100 ms each time, as Windows asks of a
+    // window that is not hung, and counts a device change; a click posted meanwhile waits for
+    // the call's return.
+    void aSlowCallLeavesTheWindowAnswering()
+    {
+        SlowCallForm f;
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        f.control<QTabWidget>("PageControl1")->setCurrentWidget(f.control("TabSheet2"));
+        QWidget* button = f.control("Button_Get_Power_Source");
+        QTRY_VERIFY(button->isVisible());
+        QTest::qWait(200); // the page's first drawing, which under Wine alone takes over 100 ms
+        const HWND window = reinterpret_cast<HWND>(f.form.winId());
+        std::atomic<int> clickedDuringCall{0};
+        int clicked = 0;
+        connect(static_cast<QPushButton*>(button), &QPushButton::clicked, this, [&] {
+            ++clicked;
+            clickedDuringCall += f.inCall;
+        });
+
+        constexpr int kMessages = 20;
+        std::atomic<int> answered{0};
+        QStringList late;
+        std::thread sender;
+        const BusyCursorSignal busyCursor;
+        connect(&busyCursor, &BusyCursorSignal::shown, this, [&] {
+            nativeClick(button);
+            sender = std::thread([&] {
+                for (int i = 0; i < kMessages; ++i) {
+                    DWORD_PTR result = 0;
+                    const UINT message = i == kMessages / 2 ? WM_DEVICECHANGE : WM_NULL;
+                    const WPARAM code = message == WM_DEVICECHANGE ? 7 : 0;
+                    const auto sent = std::chrono::steady_clock::now();
+                    const bool answer = SendMessageTimeoutW(window, message, code, 0, SMTO_NORMAL, 100, &result) != 0;
+                    if (answer && f.inCall)
+                        ++answered;
+                    else
+                        late << QString("message %1: %2 after %3 ms")
+                                    .arg(i)
+                                    .arg(answer ? "answered after the call" : "not answered")
+                                    .arg(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - sent)
+                                             .count());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                f.gate.open();
+            });
+        });
+
+        f.click(SlowCallForm::kSlowButton);
+        sender.join();
+
+        QCOMPARE(late, QStringList());
+        QCOMPARE(answered.load(), kMessages);
+        // Counted as the message was answered, which was during the call.
+        QCOMPARE(f.text("Edit1"), QStringLiteral("1"));
+        QCOMPARE(clickedDuringCall.load(), 0);
+        QTRY_COMPARE(clicked, 1);
+        QCOMPARE(f.library.calls.back(), std::string("GetUsbPowerSource()"));
     }
 };
 
