@@ -7,20 +7,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/install-deps.sh --only xvfb xdotool imagemagick fonts-wine
-[ -f build/windows/app/Project1.exe ] || { echo "Build it first: scripts/build-windows.sh"; exit 1; }
+source scripts/common.sh
+needs "the picture under Wine" scripts/install-deps.sh --only xvfb xdotool imagemagick fonts-wine
+[ -f build/windows/app/Project1.exe ] || fail "Build it first: scripts/build-windows.sh"
 
 folder=$(mktemp -d)
 cp -r build/windows/app/. "$folder/"
 cp build/windows/tests/wine/program/MCP2221DLL-UM_x86.dll "$folder/"
 
 export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-display=:$((200 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver --kill >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true; rm -rf "$folder"' EXIT
-export DISPLAY=$display
-sleep 1
+trap 'wineserver --kill >/dev/null 2>&1 || true; [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$folder"' EXIT
+start_xvfb
 (cd "$folder" && wine explorer /desktop=MCP2221,1160x660 Project1.exe >/dev/null 2>&1 &)
 desktop=""
 for _ in $(seq 100); do
@@ -28,7 +25,7 @@ for _ in $(seq 100); do
   [ -n "$desktop" ] && break
   sleep 0.2
 done
-[ -n "$desktop" ] || { echo "The Wine desktop did not come up."; exit 1; }
+[ -n "$desktop" ] || fail "The Wine desktop did not come up."
 sleep 4
 
 # Where the window is in the desktop: the top-left corner of its blue title bar. The buttons are
