@@ -11,7 +11,7 @@ source scripts/common.sh
 
 needs "the tests" scripts/install-deps.sh
 
-for preset in qt6 qt5 sanitize; do
+for preset in qt6 qt5 sanitize clang; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null || fail "cmake --preset $preset"
   cmake --build --preset "$preset" || fail "cmake --build --preset $preset"
