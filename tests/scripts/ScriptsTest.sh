@@ -63,8 +63,8 @@ stub cpack 'case "${STUB_CPACK:-ok}" in ok) touch mcp2221-tester-1.0.0-win32.exe
 stub Xvfb '[ "${STUB_XVFB:-}" != dead ] || { echo "Fatal server error" >&2; exit 1; }
 while [ $# -gt 0 ]; do [ "$1" = -displayfd ] && fd=$2; shift; done
 echo 42 >&"$fd"; exec sleep 60'
-for tool in wine wineboot winepath; do stub "$tool" 'exit 1'; done
-stub wineserver ''
+# Wine runs every program and says nothing, so no test program reports a pass.
+for tool in wine wineboot winepath wineserver; do stub "$tool" ''; done
 
 # run SCRIPT [VAR=VALUE...]: runs the tree's scripts/SCRIPT with the stubs; sets status, said.
 run() {
@@ -141,8 +141,8 @@ windows_tests_run_on_the_display_xvfb_chose() {
   check "the Windows tests run" called "ctest --preset windows"
   check "on the display the server chose" called "ctest on DISPLAY=:42"
   check "the server chose it itself" called "-displayfd"
-  # The stub wine fails every program it is given, which must fail the script.
-  check "a Windows program that fails fails the script (status $status)" status_is 1
+  # No program under the stub Wine reports a pass, which must fail the script.
+  check "a Windows test program that does not pass fails the script (status $status)" status_is 1
 }
 
 installing_without_root_or_sudo_skips() {
