@@ -24,17 +24,22 @@ fail() {
   exit 1
 }
 
-# needs WHAT COMMAND...: runs COMMAND, a script that follows these exit statuses. When it
-# skipped, WHAT is skipped too; when it failed, so does the caller.
-needs() {
-  local what=$1 status=0
-  shift
+# ran COMMAND...: runs COMMAND, a script that follows these exit statuses. Returns 0 when it
+# passed and 77 when it skipped; when it failed, so does the caller.
+ran() {
+  local status=0
   "$@" || status=$?
   case $status in
-    0) ;;
-    "$skipped_status") skip "$what (see above)." ;;
-    *) fail "$what: $* ended with exit status $status." ;;
+    0 | "$skipped_status") return "$status" ;;
+    *) fail "$* ended with exit status $status." ;;
   esac
+}
+
+# needs WHAT COMMAND...: runs COMMAND (as ran does); when it skipped, WHAT is skipped too.
+needs() {
+  local what=$1
+  shift
+  ran "$@" || skip "$what (see above)."
 }
 
 # start_xvfb: an X server of this script's own on a free display, which the server chooses

@@ -21,15 +21,11 @@ done
 skipped=()
 # step WHAT SCRIPT...: a step that may skip; the others still run.
 step() {
-  local what=$1 status=0
+  local what=$1
   shift
-  "$@" || status=$?
-  case $status in
-    0) ;;
-    "$skipped_status") [ "${CI:-}" != true ] || fail "$what skipped, which CI=true allows not."
-      skipped+=("$what") ;;
-    *) fail "$what: $* ended with exit status $status." ;;
-  esac
+  ran "$@" && return
+  [ "${CI:-}" != true ] || fail "$what skipped, which CI=true allows not."
+  skipped+=("$what")
 }
 step "the fuzzers" scripts/fuzz-tests.sh # each fuzzer for a short fixed number of runs (clang, libFuzzer, the sanitizers)
 echo "=== package ==="
