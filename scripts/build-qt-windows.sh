@@ -30,7 +30,7 @@ needs "Qt for Windows" scripts/install-deps.sh --only g++-mingw-w64-i686-posix g
 
 # A deb-src entry mirroring the archive's own deb entries, once.
 src_list=/etc/apt/sources.list.d/mcp2221-tester-src.sources
-if ! apt-cache showsrc "$source_package" 2>/dev/null | grep -q '^Version:'; then
+if ! apt-cache showsrc "$source_package" 2>/dev/null | grep '^Version:' >/dev/null; then
   entries=""
   for file in /etc/apt/sources.list.d/*.sources; do
     [ -f "$file" ] && [ "$file" != "$src_list" ] || continue
@@ -51,11 +51,12 @@ if ! apt-cache showsrc "$source_package" 2>/dev/null | grep -q '^Version:'; then
     printf '%s\n' "$legacy" | "${sudo[@]}" tee /etc/apt/sources.list.d/mcp2221-tester-src.list >/dev/null
   fi
   "${sudo[@]}" apt-get update -qq || failed "apt-get update failed after adding the deb-src entry"
-  apt-cache showsrc "$source_package" 2>/dev/null | grep -q '^Version:' \
+  apt-cache showsrc "$source_package" 2>/dev/null | grep '^Version:' >/dev/null \
     || cannot "Debian's archive offers no source package $source_package"
 fi
 
-qt_version=$(apt-cache showsrc "$source_package" | awk '/^Version:/ { print $2; exit }')
+# Under pipefail no reader may stop early (the writer would die of SIGPIPE): awk reads it all.
+qt_version=$(apt-cache showsrc "$source_package" | awk '/^Version:/ && !version { version = $2 } END { print version }')
 [[ $qt_version == 5.15.* ]] || cannot "the archive's $source_package is $qt_version, not 5.15"
 
 configure_options=(
@@ -66,7 +67,7 @@ configure_options=(
   -qt-freetype -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz
   -no-feature-tabletevent -no-feature-sql -no-sql-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql
 )
-compiler=$($triplet-g++-posix --version | head -n 1)
+compiler=$($triplet-g++-posix --version | sed -n 1p)
 key=$(printf '%s\n' "$qt_version" "$compiler" "${configure_options[@]}" | sha256sum | cut -c1-12)
 cache=${BRIDGE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/mcp2221-tester}
 prefix=$cache/qt-$qt_version-$triplet-$key

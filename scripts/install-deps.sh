@@ -24,7 +24,7 @@ fi
 
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep 'install ok installed' >/dev/null; then
     missing+=("$package")
   fi
 done
@@ -43,7 +43,7 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq || fail "apt-get update"
 for package in "${missing[@]}"; do
-  apt-cache policy "$package" 2>/dev/null | grep -q 'Candidate: [^(]' \
+  apt-cache policy "$package" 2>/dev/null | grep 'Candidate: [^(]' >/dev/null \
     || skip "$what: the archive offers no package $package."
 done
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" || fail "apt-get install ${missing[*]}"

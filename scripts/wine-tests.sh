@@ -20,7 +20,7 @@ sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
 # wine64 alone cannot run 32-bit programs: the i386 wine32 package is needed.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if ! dpkg --print-foreign-architectures | grep -x i386 >/dev/null; then
   [ ${#sudo[@]} -eq 0 ] || sudo -n true 2>/dev/null || skip "the Windows tests: adding the i386 architecture needs root."
   "${sudo[@]}" dpkg --add-architecture i386 || fail "dpkg --add-architecture i386"
 fi
