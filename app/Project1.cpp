@@ -23,9 +23,9 @@ int main(int argc, char* argv[])
     std::unique_ptr<Backend> backend;
     try {
         backend = makeBackend();
-    } catch (const std::exception& error) {
+    } catch (...) {
         // Without its library the program cannot work: say which and where, then end.
-        showErrorBox(nullptr, QString::fromStdString(error.what()));
+        showErrorBox(nullptr, errorMessage(std::current_exception()));
         return 1;
     }
     DeviceWrapper wrapper(backend->library());

@@ -10,34 +10,27 @@
 #
 # What it needs it installs (apt-get, non-interactive, sudo when not root): a deb-src entry for
 # the Debian archive apt already uses, the cross compilers, dpkg-dev. Nothing is downloaded
-# from anywhere but that archive. Exits 2, with the reason, when that cannot be had, and 1 when
-# the build fails.
+# from anywhere but that archive. Exits 77 (skipped, scripts/common.sh), with the reason, when
+# that cannot be had here, and 1 when anything fails: a download, the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-# Exit 2: what the build needs cannot be had here (the caller may skip); exit 1: it failed.
-cannot() {
-  echo "Qt for Windows cannot be built here: $*" >&2
-  exit 2
-}
-failed() {
-  echo "Qt for Windows failed to build: $*" >&2
-  exit 1
-}
+cannot() { skip "Qt for Windows: $*"; }
+failed() { fail "Qt for Windows: $*"; }
 
 triplet=i686-w64-mingw32
 source_package=qtbase-opensource-src
 
 # The -posix compilers: Qt Test needs std::mutex, which the win32-threads variant lacks.
-scripts/install-deps.sh --only g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix \
-  binutils-mingw-w64-i686 dpkg-dev make perl python3 xz-utils fonts-liberation \
-  || cannot "the MinGW-w64 cross compilers could not be installed"
+needs "Qt for Windows" scripts/install-deps.sh --only g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix \
+  binutils-mingw-w64-i686 dpkg-dev make perl python3 xz-utils fonts-liberation
 
 # A deb-src entry mirroring the archive's own deb entries, once.
 src_list=/etc/apt/sources.list.d/mcp2221-tester-src.sources
-if ! apt-cache showsrc "$source_package" 2>/dev/null | grep -q '^Version:'; then
+if ! apt-cache showsrc "$source_package" 2>/dev/null | grep '^Version:' >/dev/null; then
   entries=""
   for file in /etc/apt/sources.list.d/*.sources; do
     [ -f "$file" ] && [ "$file" != "$src_list" ] || continue
@@ -57,12 +50,13 @@ if ! apt-cache showsrc "$source_package" 2>/dev/null | grep -q '^Version:'; then
   if [ -n "$legacy" ]; then
     printf '%s\n' "$legacy" | "${sudo[@]}" tee /etc/apt/sources.list.d/mcp2221-tester-src.list >/dev/null
   fi
-  "${sudo[@]}" apt-get update -qq || cannot "apt-get update failed after adding the deb-src entry"
-  apt-cache showsrc "$source_package" 2>/dev/null | grep -q '^Version:' \
+  "${sudo[@]}" apt-get update -qq || failed "apt-get update failed after adding the deb-src entry"
+  apt-cache showsrc "$source_package" 2>/dev/null | grep '^Version:' >/dev/null \
     || cannot "Debian's archive offers no source package $source_package"
 fi
 
-qt_version=$(apt-cache showsrc "$source_package" | awk '/^Version:/ { print $2; exit }')
+# Under pipefail no reader may stop early (the writer would die of SIGPIPE): awk reads it all.
+qt_version=$(apt-cache showsrc "$source_package" | awk '/^Version:/ && !version { version = $2 } END { print version }')
 [[ $qt_version == 5.15.* ]] || cannot "the archive's $source_package is $qt_version, not 5.15"
 
 configure_options=(
@@ -73,7 +67,7 @@ configure_options=(
   -qt-freetype -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz
   -no-feature-tabletevent -no-feature-sql -no-sql-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql
 )
-compiler=$($triplet-g++-posix --version | head -n 1)
+compiler=$($triplet-g++-posix --version | sed -n 1p)
 key=$(printf '%s\n' "$qt_version" "$compiler" "${configure_options[@]}" | sha256sum | cut -c1-12)
 cache=${BRIDGE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/mcp2221-tester}
 prefix=$cache/qt-$qt_version-$triplet-$key
@@ -110,9 +104,9 @@ done
 export PATH=$work/bin:$PATH
 
 (cd "$work" && apt-get source -qq "$source_package" >/dev/null) \
-  || cannot "apt-get source $source_package failed"
+  || failed "apt-get source $source_package failed"
 src=$(find "$work" -maxdepth 1 -type d -name "$source_package-*" | head -n 1)
-[ -n "$src" ] || cannot "the source package did not unpack"
+[ -n "$src" ] || failed "the source package did not unpack"
 
 jobs=$(nproc)
 (
@@ -121,7 +115,7 @@ jobs=$(nproc)
     || { tail -n 40 configure.log; exit 1; }
   make -j"$jobs" >make.log 2>&1 || { tail -n 60 make.log; exit 1; }
   make install >install.log 2>&1 || { tail -n 40 install.log; exit 1; }
-) || failed "see the logs in $work/build"
+) || failed "the build failed; see the logs in $work/build"
 
 # The MinGW runtime DLLs the Qt DLLs and the programs load, beside Qt's own in bin/.
 for dll in libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll; do

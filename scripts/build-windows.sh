@@ -6,27 +6,33 @@
 #   build/windows-simulator/  Project1.exe on the simulated chip.
 # Each app/ folder holds Project1.exe with the Qt DLLs, plugins and runtime beside it. Installs
 # what it needs (apt-get, non-interactive, sudo when not root). Prints the installer's path last,
-# on a line "installer: <path>". Exits 2, saying why, when the tools cannot be had, 1 when a
-# build fails.
+# on a line "installer: <path>". Exits 77 (skipped, scripts/common.sh), saying why, when the
+# tools cannot be had here, 1 when anything fails: a build, cpack, an installer that is not there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
-scripts/install-deps.sh --only g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix cmake ninja-build \
-  googletest nsis || { echo "The Windows build cannot be made here: its tools could not be installed." >&2; exit 2; }
+needs "The Windows build" scripts/install-deps.sh --only g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix \
+  cmake ninja-build googletest nsis
 
 qt_log=$(mktemp)
 trap 'rm -f "$qt_log"' EXIT
-scripts/build-qt-windows.sh | tee "$qt_log"
+# shellcheck disable=SC2317 # run by needs
+qt_for_windows() { scripts/build-qt-windows.sh | tee "$qt_log"; }
+needs "The Windows build" qt_for_windows
 qt=$(sed -n 's/^qt: //p' "$qt_log")
+[ -n "$qt" ] || fail "scripts/build-qt-windows.sh named no Qt prefix."
 export BRIDGE_QT_WINDOWS=$qt
 
 for preset in windows windows-simulator; do
   echo "=== $preset: build ==="
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  cmake --preset "$preset" >/dev/null || fail "cmake --preset $preset"
+  cmake --build --preset "$preset" || fail "cmake --build --preset $preset"
 done
 
 echo "=== windows: installer ==="
-(cd build/windows && cpack >/dev/null)
-installer=$(ls -t "$PWD"/build/windows/mcp2221-tester-*-win32.exe | head -n 1)
-echo "installer: $installer"
+rm -f build/windows/mcp2221-tester-*-win32.exe
+(cd build/windows && cpack >/dev/null) || fail "cpack in build/windows"
+installers=("$PWD"/build/windows/mcp2221-tester-*-win32.exe)
+[ -f "${installers[0]}" ] || fail "cpack wrote no installer build/windows/mcp2221-tester-*-win32.exe."
+echo "installer: ${installers[0]}"

@@ -6,17 +6,19 @@
 #   scripts/fuzz-tests.sh                        20000 runs each from a fixed seed, the same
 #                                                inputs every time (what the test command does)
 #   scripts/fuzz-tests.sh -max_total_time=600    any libFuzzer options, here ten minutes each
-# FUZZ_BUILD_DIR chooses the build folder (build/fuzz by default).
+# FUZZ_BUILD_DIR chooses the build folder (build/fuzz by default). Exits 77 (skipped,
+# scripts/common.sh) when clang and its libFuzzer cannot be had here, 1 when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 options=("$@")
 [ ${#options[@]} -eq 0 ] && options=(-runs=20000 -seed=1)
 
-scripts/install-deps.sh clang libclang-rt-14-dev
-cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" --target TextFuzzer OperationFuzzer
+needs "the fuzzers" scripts/install-deps.sh clang libclang-rt-14-dev
+cmake --preset fuzz -B "$build" >/dev/null || fail "cmake --preset fuzz"
+cmake --build "$build" --target TextFuzzer OperationFuzzer || fail "building the fuzzers"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -28,8 +30,7 @@ for pair in TextFuzzer:text OperationFuzzer:operations; do
   if ! "$build/fuzz/$fuzzer" "${options[@]}" -artifact_prefix="$build/fuzz/$fuzzer-" "$scratch/$corpus" \
     >"$scratch/$fuzzer.log" 2>&1; then
     tail -n 40 "$scratch/$fuzzer.log"
-    echo "$fuzzer failed; the input is kept as $build/fuzz/$fuzzer-*" >&2
-    exit 1
+    fail "$fuzzer; the input is kept as $build/fuzz/$fuzzer-*"
   fi
   grep -E '^Done [0-9]+ runs' "$scratch/$fuzzer.log"
 done

@@ -2,15 +2,21 @@
 # Builds the Debian package, unpacks it into a scratch root and starts its mcp2221-tester there
 # on the offscreen platform for a moment: the package holds a program that starts, with its
 # desktop entry (which starts that command) and icon, and asks only for packages Debian has.
+# Exits 77 (skipped, scripts/common.sh) when the tools cannot be had here, 1 when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 
-scripts/install-deps.sh
+needs "the package test" scripts/install-deps.sh
 build=build/package
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIDGE_BUILD_TESTS=OFF -DBRIDGE_QT_MAJOR=6 >/dev/null
-cmake --build "$build" --target Project1
-(cd "$build" && cpack -G DEB >/dev/null)
-package=$(ls "$build"/mcp2221-tester_*.deb)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIDGE_BUILD_TESTS=OFF -DBRIDGE_QT_MAJOR=6 >/dev/null \
+  || fail "configuring $build"
+cmake --build "$build" --target Project1 || fail "building $build"
+rm -f "$build"/mcp2221-tester_*.deb
+(cd "$build" && cpack -G DEB >/dev/null) || fail "cpack -G DEB in $build"
+packages=("$build"/mcp2221-tester_*.deb)
+[ -f "${packages[0]}" ] || fail "cpack wrote no package $build/mcp2221-tester_*.deb."
+package=${packages[0]}
 echo "package: $package"
 
 root=$(mktemp -d)
@@ -18,23 +24,20 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root"
 for file in usr/bin/mcp2221-tester usr/share/applications/mcp2221-tester.desktop \
             usr/share/icons/hicolor/scalable/apps/mcp2221-tester.svg; do
-  [ -f "$root/$file" ] || { echo "missing from the package: $file" >&2; exit 1; }
+  [ -f "$root/$file" ] || fail "missing from the package: $file"
 done
 
 exec_line=$(grep '^Exec=' "$root/usr/share/applications/mcp2221-tester.desktop")
-[ "$exec_line" = "Exec=mcp2221-tester" ] || { echo "the desktop entry starts '${exec_line#Exec=}'" >&2; exit 1; }
+[ "$exec_line" = "Exec=mcp2221-tester" ] || fail "the desktop entry starts '${exec_line#Exec=}'"
 
 depends=$(dpkg-deb -f "$package" Depends)
 echo "depends: $depends"
 for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
-  case "$depends" in *"$needed"*) ;; *) echo "the package does not ask for $needed" >&2; exit 1 ;; esac
+  case "$depends" in *"$needed"*) ;; *) fail "the package does not ask for $needed" ;; esac
 done
 
 # Still running after two seconds means it started and sits in its event loop.
 status=0
 QT_QPA_PLATFORM=offscreen timeout 2 "$root/usr/bin/mcp2221-tester" || status=$?
-if [ "$status" -ne 124 ]; then
-  echo "mcp2221-tester from the package ended with status $status instead of running" >&2
-  exit 1
-fi
+[ "$status" -eq 124 ] || fail "mcp2221-tester from the package ended with status $status instead of running"
 echo "package installs and starts: ok"

@@ -7,8 +7,8 @@
 #
 # At 96 DPI (100 %, the default) it writes docs/windows/Project1-under-Wine.png; at another
 # DPI, Wine's display scaled to it (tests/wine/at-dpi.sh), docs/windows/Project1-under-Wine-
-# <percent>.png, e.g. 144 for 150 %. BRIDGE_PICTURE_DISPLAY chooses the X display (default: a
-# free-looking one from :200). Needs Xvfb, xdotool and ImageMagick (installed when missing).
+# <percent>.png, e.g. 144 for 150 %. The X server picks a free display (BRIDGE_XVFB_DISPLAY=:N
+# asks for N). Needs Xvfb, xdotool and ImageMagick (installed when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,8 +18,9 @@ export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscor
 if [ "$dpi" -ne 96 ] && [ "${BRIDGE_EXPECTED_DPI:-}" != "$dpi" ]; then
   exec tests/wine/at-dpi.sh "$dpi" "$0" "$dpi" # the same again, with Wine's display scaled
 fi
-scripts/install-deps.sh --only xvfb xdotool imagemagick fonts-wine
-[ -f build/windows/app/Project1.exe ] || { echo "Build it first: scripts/build-windows.sh"; exit 1; }
+source scripts/common.sh
+needs "the picture under Wine" scripts/install-deps.sh --only xvfb xdotool imagemagick fonts-wine
+[ -f build/windows/app/Project1.exe ] || fail "Build it first: scripts/build-windows.sh"
 percent=$((dpi * 100 / 96))
 picture=docs/windows/Project1-under-Wine.png
 [ "$dpi" -eq 96 ] || picture=docs/windows/Project1-under-Wine-$percent.png
@@ -29,12 +30,8 @@ folder=$(mktemp -d)
 cp -r build/windows/app/. "$folder/"
 cp build/windows/tests/wine/program/MCP2221DLL-UM_x86.dll "$folder/"
 
-display=${BRIDGE_PICTURE_DISPLAY:-:$((200 + RANDOM % 100))}
-Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver --kill >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true; rm -rf "$folder"' EXIT
-export DISPLAY=$display
-sleep 1
+trap 'wineserver --kill >/dev/null 2>&1 || true; [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$folder"' EXIT
+start_xvfb 2560x1600
 (cd "$folder" && wine explorer /desktop=MCP2221,"$(scaled 1160)x$(scaled 660)" Project1.exe >/dev/null 2>&1 &)
 desktop=""
 for _ in $(seq 100); do
@@ -42,7 +39,7 @@ for _ in $(seq 100); do
   [ -n "$desktop" ] && break
   sleep 0.2
 done
-[ -n "$desktop" ] || { echo "The Wine desktop did not come up."; exit 1; }
+[ -n "$desktop" ] || fail "The Wine desktop did not come up."
 sleep 4
 
 # Where the window is in the desktop: the top-left corner of its blue title bar. The buttons are

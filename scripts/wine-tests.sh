@@ -8,39 +8,31 @@
 #   - the simulated-chip Project1.exe opens its window;
 #   - the installer: installed silently, the installed program opens Form1 with the stand-in DLL
 #     beside it, the uninstaller removes the folder and the Start-menu entry.
-# Installs what it needs; when the tools cannot be installed it says so and skips. Judged by the
-# programs' own results, not by Wine's exit codes. Prints the installer's path last.
+# Installs what it needs. Exits 77 (skipped, scripts/common.sh) only when the tools cannot be had
+# here, saying so; anything else that goes wrong fails. Judged by the programs' own results, not
+# by Wine's exit codes. Prints the installer's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/common.sh
 
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
-install_tools() {
-  # wine64 alone cannot run 32-bit programs: the i386 wine32 package is needed.
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    "${sudo[@]}" dpkg --add-architecture i386 || return 1
-  fi
-  scripts/install-deps.sh --only wine wine32:i386 xvfb xauth
-}
-if ! install_tools; then
-  echo "SKIPPED the Windows tests: wine32 and Xvfb could not be installed here."
-  exit 0
+# wine64 alone cannot run 32-bit programs: the i386 wine32 package is needed.
+if ! dpkg --print-foreign-architectures | grep -x i386 >/dev/null; then
+  [ ${#sudo[@]} -eq 0 ] || sudo -n true 2>/dev/null || skip "the Windows tests: adding the i386 architecture needs root."
+  "${sudo[@]}" dpkg --add-architecture i386 || fail "dpkg --add-architecture i386"
 fi
+needs "the Windows tests" scripts/install-deps.sh --only wine wine32:i386 xvfb xauth
 
 build_log=$root/build/windows-build.log
 mkdir -p "$root/build"
-set +e
-scripts/build-windows.sh 2>&1 | tee "$build_log"
-status=${PIPESTATUS[0]}
-set -e
-if [ "$status" -eq 2 ]; then
-  echo "SKIPPED the Windows tests: the Windows build cannot be made here (see above)."
-  exit 0
-fi
-[ "$status" -eq 0 ] || exit "$status"
+# shellcheck disable=SC2317 # run by needs
+build_windows() { scripts/build-windows.sh 2>&1 | tee "$build_log"; }
+needs "the Windows tests" build_windows
 installer=$(sed -n 's/^installer: //p' "$build_log" | tail -n 1)
+[ -f "$installer" ] || fail "scripts/build-windows.sh named no installer that is there."
 
 export WINEPREFIX=$root/build/wine-prefix
 export WINEDEBUG=-all
@@ -53,19 +45,15 @@ fi
 
 # An X server of our own for the tests on the real windows platform, large enough for Form1 at
 # 200 % (tests/wine runs it at each display scaling).
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 cleanup() {
   wineserver --kill >/dev/null 2>&1 || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+start_xvfb 2560x1600
 
 echo "=== wine: tests ==="
-ctest --preset windows
+ctest --preset windows || fail "the Windows tests under Wine"
 
 # A gtest program's run, judged by its last line: "[  PASSED  ] 1 test."
 passes_one() {

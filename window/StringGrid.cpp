@@ -1,5 +1,7 @@
 #include "StringGrid.h"
 
+#include "GridRows.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -294,6 +296,11 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (editableCells_ && event->matches(QKeySequence::Paste)) {
+        pasteRows(*this);
+        event->accept();
+        return;
+    }
     QTableWidget::keyPressEvent(event);
 }
 
@@ -305,8 +312,15 @@ void StringGrid::contextMenuEvent(QContextMenuEvent* event)
     if (clicked.isValid() && !selectionModel()->isSelected(clicked))
         selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::ClearAndSelect);
     QMenu menu(this);
-    QAction* copy = menu.addAction(QStringLiteral("Copy"), this, &StringGrid::copySelectedCells);
-    copy->setEnabled(!selectedCellsText().isEmpty());
+    menu.addAction(QStringLiteral("Copy"), this, &StringGrid::copySelectedCells)
+        ->setEnabled(!selectedCellsText().isEmpty());
+    if (editableCells_)
+        menu.addAction(QStringLiteral("Paste"), this, [this] { pasteRows(*this); })
+            ->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Save rows\u2026"), this, [this] { saveRows(*this); });
+    if (editableCells_)
+        menu.addAction(QStringLiteral("Load rows\u2026"), this, [this] { loadRows(*this); });
     menu.exec(event->globalPos());
     event->accept();
 }

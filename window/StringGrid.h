@@ -10,7 +10,9 @@
 // cell and, on the last and the first cell, on to the window's next or previous control; in a
 // grid that only shows texts they move straight on. Ctrl+Tab and Ctrl+Shift+Tab are left to the
 // page control, which changes pages. Ctrl+C, or "Copy" on a right click, puts the selected
-// cells on the clipboard (selectedCellsText). A cell's editor takes a text of any length.
+// cells on the clipboard (selectedCellsText). Where the user may type, Ctrl+V or "Paste" puts
+// the clipboard's texts into the cells from the current row on, and "Load rows…" a file's;
+// "Save rows…" saves the rows to a file (GridRows.h). A cell's editor takes a text of any length.
 //
 // Every cell has its item from the moment its row exists, so filling a grid only changes texts.
 // Many texts are changed best inside a StringGrid::BulkChange, which repaints the grid once.

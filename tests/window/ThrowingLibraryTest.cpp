@@ -43,10 +43,20 @@ struct ThrowKind
     QString message; // what the error box says
 };
 
+// A library's exception that carries no message: its what() is null.
+struct NullWhat : std::exception
+{
+    const char* what() const noexcept override { return nullptr; }
+};
+
 const ThrowKind kKinds[] = {
     {"runtime_error", [] { throw std::runtime_error("device went away"); }, "device went away."},
     {"bad_alloc", [] { throw std::bad_alloc(); }, QString::fromStdString(std::bad_alloc().what()) + "."},
     {"not a std::exception", [] { throw 42; }, unknownErrorMessage() + "."},
+    {"null what()", [] { throw NullWhat(); }, unknownErrorMessage() + "."},
+    // Latin-1 (or Windows-1252) bytes, no UTF-8: read in the local code page or as Latin-1.
+    {"not UTF-8", [] { throw std::runtime_error("Ger\xE4t nicht gefunden"); },
+     QString::fromUtf8("Ger\xC3\xA4t nicht gefunden.")},
 };
 
 } // namespace

@@ -151,8 +151,12 @@ TEST_F(I2cOperationsTest, WriteConvertsAddressLengthAndSpeedBeforeTestingByteTex
     for (const auto& [address, length, speed, named] : std::vector<std::array<const char*, 4>>{
              {"1A", "1", "1", "1A"}, {"1", "FF", "1", "FF"}, {"1", "1", "$", "$"}}) {
         Response1 = Response2 = "stale";
+        // Structured bindings are captured through init-captures, which every compiler takes.
         EXPECT_TRUE(raisesConversionError(
-            [&] { wrapper.Write_I2C_Data(address, *data, length, speed, Response1, Response2); }, named));
+            [&, address = address, length = length, speed = speed] {
+                wrapper.Write_I2C_Data(address, *data, length, speed, Response1, Response2);
+            },
+            named));
         EXPECT_EQ(Response1, "");
         EXPECT_EQ(Response2, "");
     }
