@@ -122,6 +122,10 @@ public:
                 return false;
             }
             pos_ += static_cast<std::size_t>(end - first);
+            if (atEnd()) {
+                error = "the array has no closing ]";
+                return false;
+            }
             if (peek() != ' ' && peek() != '\t' && peek() != ']') {
                 error = "unexpected " + here() + " in an array; its elements are hexadecimal, separated by spaces";
                 return false;
@@ -341,23 +345,25 @@ std::optional<Line> readLine(std::string_view text, std::size_t number, std::str
         line.result = static_cast<int32_t>(result);
         const std::vector<std::size_t> places = outputPlaces(*function);
         while (!reader.finished()) {
-            Token token;
-            if (!reader.token(token, error))
-                return std::nullopt;
+            const bool arrayOrBlank = reader.peek() == '[' || reader.peek() == '_';
             if (line.outputs.size() == places.size()) {
-                error = std::string(name) + " fills " + std::to_string(places.size()) +
-                        (places.size() == 1 ? " array" : " arrays") + "; the line gives more";
+                error = arrayOrBlank ? std::string(name) + " fills " + std::to_string(places.size()) +
+                                           (places.size() == 1 ? " array" : " arrays") + "; the line gives more"
+                                     : "unexpected " + reader.here() + " after the result";
                 return std::nullopt;
             }
             const calls::Parameter& parameter = info.parameters[places[line.outputs.size()]];
             const std::string which = "output " + std::to_string(line.outputs.size() + 1) + " of " + std::string(name);
+            if (!arrayOrBlank) {
+                error = which + " is " + kindName(parameter.kind) + " or _";
+                return std::nullopt;
+            }
+            Token token;
+            if (!reader.token(token, error))
+                return std::nullopt;
             if (token.type == Token::Blank) {
                 line.outputs.emplace_back();
                 continue;
-            }
-            if (token.type != Token::Array) {
-                error = which + " is " + kindName(parameter.kind) + " or _";
-                return std::nullopt;
             }
             std::vector<uint8_t> array;
             if (!toArray(token, parameter.kind, array, error)) {
