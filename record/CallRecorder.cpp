@@ -54,6 +54,12 @@ uint64_t CallRecorder::dropped() const
     return dropped_;
 }
 
+CallRecorder::Kept CallRecorder::kept() const
+{
+    std::lock_guard lock(mutex_);
+    return {first_, next_, dropped_};
+}
+
 bool CallRecorder::read(uint64_t sequence, const std::function<void(const calls::CallRecord&)>& visit) const
 {
     std::lock_guard lock(mutex_);

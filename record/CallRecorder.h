@@ -46,6 +46,12 @@ public:
     uint64_t nextSequence() const;
     // Calls let go because more than the capacity came after them (not those cleared).
     uint64_t dropped() const;
+    // The three at one moment.
+    struct Kept
+    {
+        uint64_t first = 1, next = 1, dropped = 0;
+    };
+    Kept kept() const;
     // Calls `visit` with the record of that number, under the lock; false when it is not kept.
     // `visit` must be short and must not call the recorder.
     bool read(uint64_t sequence, const std::function<void(const calls::CallRecord&)>& visit) const;

@@ -16,11 +16,11 @@ options=("$@")
 
 scripts/install-deps.sh clang libclang-rt-14-dev
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" --target TextFuzzer OperationFuzzer
+cmake --build "$build" --target TextFuzzer OperationFuzzer ScriptFuzzer
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for pair in TextFuzzer:text OperationFuzzer:operations; do
+for pair in TextFuzzer:text OperationFuzzer:operations ScriptFuzzer:script; do
   fuzzer=${pair%%:*}
   corpus=${pair#*:}
   cp -r "fuzz/corpus/$corpus" "$scratch/$corpus"

@@ -80,7 +80,8 @@ TEST(ScriptRunnerTest, AMismatchIsNamedWithItsLineAndStopsTheRun)
 TEST(ScriptRunnerTest, UncheckedPartsAreNotCompared)
 {
     SimulatedChip chip;
-    const RunSeen r = run(chip, "GetGpPinConfiguration(0, _, _, _) -> 0 _ [01 01 01 01] _\nGetUsbPid()\nGetAdcData(_)\n");
+    const RunSeen r =
+        run(chip, "GetGpPinConfiguration(0, _, _, _) -> 0 _ [01 01 01 01] _\nGetUsbPid()\nGetAdcData(_)\n");
     EXPECT_EQ(r.status, 0) << r.errors;
 }
 
@@ -111,8 +112,7 @@ TEST(ScriptRunnerTest, BuffersAreAsLargeAsTheCallTouches)
     // the runner hands over is refused before the run.
     RecordingLibrary library;
     std::string error;
-    const std::optional<script::Line> large =
-        script::readLine("ReadI2cData($50, _, 2000, 100000)", 1, error);
+    const std::optional<script::Line> large = script::readLine("ReadI2cData($50, _, 2000, 100000)", 1, error);
     ASSERT_TRUE(large);
     int32_t seenCount = 0;
     library.ReadI2cDataHook = [&](int32_t, uint8_t* bytes, int32_t count, int32_t) {
@@ -124,8 +124,7 @@ TEST(ScriptRunnerTest, BuffersAreAsLargeAsTheCallTouches)
     CallRecorder recorder(library);
     makeCall(recorder, *large);
     EXPECT_EQ(seenCount, 2000);
-    const std::optional<script::Line> huge =
-        script::readLine("ReadI2cData($50, _, 100000, 100000)", 1, error);
+    const std::optional<script::Line> huge = script::readLine("ReadI2cData($50, _, 100000, 100000)", 1, error);
     ASSERT_TRUE(huge);
     EXPECT_EQ(whyNotRunnable(*huge), "the count 100000 is more than the runner hands over (65536 bytes)");
 }
