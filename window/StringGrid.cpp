@@ -1,5 +1,7 @@
 #include "StringGrid.h"
 
+#include "FieldMenus.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -307,6 +309,7 @@ void StringGrid::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     QAction* copy = menu.addAction(QStringLiteral("Copy"), this, &StringGrid::copySelectedCells);
     copy->setEnabled(!selectedCellsText().isEmpty());
+    addWindowEntries(menu, *this);
     menu.exec(event->globalPos());
     event->accept();
 }
