@@ -146,27 +146,39 @@ void CallLogModel::fetch()
     fetchPending_ = false;
     const CallRecorder::Kept kept = recorder_.kept();
     dropped_ = kept.dropped;
-    bool changedRows = false;
-    if (kept.first > first_) {
-        const uint64_t gone = std::min(kept.first, next_) - first_;
-        if (gone > 0) {
-            beginRemoveRows(QModelIndex(), 0, static_cast<int>(gone) - 1);
-            first_ += gone;
-            endRemoveRows();
-        }
-        if (first_ < kept.first) // all rows went, and more: nothing shown was kept
-            first_ = next_ = kept.first;
-        changedRows = true;
-    }
-    if (kept.next > next_) {
-        const int count = rowCount();
-        beginInsertRows(QModelIndex(), count, count + static_cast<int>(kept.next - next_) - 1);
+    if (kept.first == first_ && kept.next == next_)
+        return;
+    if (kept.first > next_) { // nothing shown is kept any more
+        beginResetModel();
+        first_ = kept.first;
         next_ = kept.next;
-        endInsertRows();
-        changedRows = true;
-    }
-    if (changedRows)
+        endResetModel();
         emit changed();
+        return;
+    }
+    // Rows that go at the top and rows that come at the bottom cancel out as far as they can:
+    // those rows keep their places and show the next calls, so that a full log takes a new call
+    // without the table moving 100000 rows.
+    const uint64_t gone = kept.first - first_;
+    const uint64_t added = kept.next - next_;
+    const uint64_t shifted = std::min(gone, added);
+    if (gone > added) {
+        beginRemoveRows(QModelIndex(), 0, static_cast<int>(gone - added) - 1);
+        first_ += gone - added;
+        endRemoveRows();
+    }
+    if (shifted > 0) {
+        first_ += shifted;
+        next_ += shifted;
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    }
+    if (added > gone) {
+        const int count = rowCount();
+        beginInsertRows(QModelIndex(), count, count + static_cast<int>(added - gone) - 1);
+        next_ += added - gone;
+        endInsertRows();
+    }
+    emit changed();
 }
 
 void CallLogModel::clear()

@@ -19,6 +19,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -91,9 +92,17 @@ CallLogWindow::CallLogWindow(CallRecorder& recorder, QWidget* parent)
     QScrollBar* scroll = table_->verticalScrollBar();
     connect(scroll, &QScrollBar::valueChanged, this,
             [this, scroll](int value) { following_ = value >= scroll->maximum(); });
+    // The scroll waits for the event loop: a table of many rows lays itself out anew when their
+    // number changes (about 0.1 ms for 50000 rows), which calls in a burst then share.
     connect(model_, &CallLogModel::changed, this, [this] {
-        if (following_)
-            table_->scrollToBottom();
+        if (following_ && !followPending_) {
+            followPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                followPending_ = false;
+                if (following_)
+                    table_->scrollToBottom();
+            });
+        }
         showCount();
     });
 

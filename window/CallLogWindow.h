@@ -51,4 +51,5 @@ private:
     QLineEdit* filter_;
     QLabel* count_;
     bool following_ = true;
+    bool followPending_ = false;
 };

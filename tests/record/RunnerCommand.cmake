@@ -2,6 +2,7 @@
 #   cmake -DRUNNER=... -DARGS="--dry-run|file" (arguments separated by |) [-DINPUT=file] -DSTATUS=0
 #         [-DOUT=regex] [-DERR=regex] [-DOUT_EMPTY=ON] -P RunnerCommand.cmake
 string(REPLACE "|" ";" ARGS "${ARGS}")
+string(REPLACE "|" ";" RUNNER "${RUNNER}") # a program with its emulator: wine|program.exe
 set(input_option)
 if(DEFINED INPUT)
   set(input_option INPUT_FILE ${INPUT})

@@ -160,6 +160,31 @@ private slots:
         QCOMPARE(f.log.findChild<QLabel*>("CallLogCount")->text(), QString("1 call"));
     }
 
+    void aFullLogShowsTheLatestCallsAndCountsTheDropped()
+    {
+        SimulatedChip chip;
+        CallRecorder recorder(chip, 5);
+        CallLogWindow log(recorder);
+        CallLogModel& model = log.model();
+        for (int i = 0; i < 3; ++i)
+            recorder.GetDevCount();
+        model.fetch();
+        QCOMPARE(model.rowCount(), 3);
+        for (int i = 0; i < 4; ++i) // two fill the log, two go past it
+            recorder.SetUsbCurrentRequirement(100 + 2 * i);
+        model.fetch();
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.index(0, CallLogModel::Sequence).data().toString(), QString("3"));
+        QCOMPARE(model.index(4, CallLogModel::Arguments).data().toString(), QString("106"));
+        for (int i = 0; i < 12; ++i) // more than the log holds, between two fetches
+            recorder.GetDevCount();
+        model.fetch();
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.index(0, CallLogModel::Sequence).data().toString(), QString("15"));
+        QCOMPARE(model.dropped(), 14u);
+        QCOMPARE(log.findChild<QLabel*>("CallLogCount")->text(), QString("5 calls; 14 older ones dropped"));
+    }
+
     void followsNewCallsUnlessScrolledAway()
     {
         RecordedForm f;
@@ -170,15 +195,18 @@ private slots:
             f.recorder.GetDevCount();
         QCOMPARE(f.rows(), 200);
         QScrollBar* scroll = f.log.table().verticalScrollBar();
-        QVERIFY(scroll->maximum() > 0);
-        QCOMPARE(scroll->value(), scroll->maximum());
+        QTRY_VERIFY(scroll->maximum() > 0);
+        QTRY_COMPARE(scroll->value(), scroll->maximum());
         scroll->setValue(10);
         f.recorder.GetDevCount();
         QCOMPARE(f.rows(), 201);
+        QTest::qWait(20);
         QCOMPARE(scroll->value(), 10);
         scroll->setValue(scroll->maximum());
+        const int bottom = scroll->value();
         f.recorder.GetDevCount();
         QCOMPARE(f.rows(), 202);
+        QTRY_VERIFY(scroll->value() > bottom);
         QCOMPARE(scroll->value(), scroll->maximum());
     }
 
