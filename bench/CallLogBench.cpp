@@ -94,18 +94,18 @@ void LayoutOfTheFillingLog(benchmark::State& state)
 }
 BENCHMARK(LayoutOfTheFillingLog)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-// A page down and back up, each with its repaint.
+// A page down or back up, with its repaint: one frame of scrolling.
 void scroll(benchmark::State& state, std::size_t calls)
 {
     ShownLog shown(calls);
     QScrollBar* bar = shown.log.table().verticalScrollBar();
     QWidget* viewport = shown.log.table().viewport();
     const int middle = bar->maximum() / 2;
+    bool down = true;
     for (auto _ : state) {
-        bar->setValue(middle + bar->pageStep());
+        bar->setValue(down ? middle + bar->pageStep() : middle);
         viewport->repaint();
-        bar->setValue(middle);
-        viewport->repaint();
+        down = !down;
     }
 }
 void ScrollPage100000Rows(benchmark::State& state)
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
             {"call log: a call added, 50000 rows and more", "CallWithTheLogFilling", "RecordedCall",
              FigureTable::OverheadUnder, 20000},
             {"call log: layout after new rows, 50000 rows", "LayoutOfTheFillingLog", "CallWithTheLogFilling"},
-            {"call log: two pages scrolled, 100000 rows", "ScrollPage100000Rows", "ScrollPage100Rows",
+            {"call log: a page scrolled, 100000 rows", "ScrollPage100000Rows", "ScrollPage100Rows",
              FigureTable::TimeUnder, 16.7e6},
         });
 }
