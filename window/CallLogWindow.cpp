@@ -2,6 +2,7 @@
 
 #include "CallLogModel.h"
 #include "FieldMenus.h"
+#include "record/Calls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 
 CallLogWindow::CallLogWindow(CallRecorder& recorder, QWidget* parent)
     : QWidget(parent, Qt::Window), model_(new CallLogModel(recorder, this)), filtered_(new QSortFilterProxyModel(this)),
@@ -48,10 +51,17 @@ CallLogWindow::CallLogWindow(CallRecorder& recorder, QWidget* parent)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     QHeaderView* columns = table_->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
-    columns->setStretchLastSection(false);
-    const int digit = table_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[CallLogModel::ColumnCount] = {8 * digit,  14 * digit, 30 * digit, 34 * digit,
-                                                   14 * digit, 34 * digit, 8 * digit};
+    columns->setStretchLastSection(true);
+    // Columns as wide as their usual texts: the function column takes the longest name.
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    int longestName = 0;
+    for (const calls::FunctionInfo& function : calls::kFunctions)
+        longestName =
+            std::max(longestName,
+                     metrics.horizontalAdvance(QString::fromLatin1(function.name.data(), int(function.name.size()))));
+    const int widths[CallLogModel::ColumnCount] = {
+        7 * digit, 13 * digit, longestName + 2 * digit, 30 * digit, 11 * digit, 36 * digit, 7 * digit};
     for (int column = 0; column < CallLogModel::ColumnCount; ++column)
         columns->resizeSection(column, widths[column]);
     table_->setObjectName(QStringLiteral("CallLogTable"));
@@ -107,7 +117,7 @@ CallLogWindow::CallLogWindow(CallRecorder& recorder, QWidget* parent)
     });
 
     showCount();
-    resize(1000, 420);
+    resize(std::accumulate(std::begin(widths), std::end(widths), 0) + 60, 440);
 }
 
 CallLogWindow::~CallLogWindow() = default;
