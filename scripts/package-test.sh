@@ -16,7 +16,7 @@ echo "package: $package"
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root"
-for file in usr/bin/mcp2221-tester usr/share/applications/mcp2221-tester.desktop \
+for file in usr/bin/mcp2221-tester usr/bin/mcp2221-run usr/share/applications/mcp2221-tester.desktop \
             usr/share/icons/hicolor/scalable/apps/mcp2221-tester.svg; do
   [ -f "$root/$file" ] || { echo "missing from the package: $file" >&2; exit 1; }
 done
@@ -37,4 +37,7 @@ if [ "$status" -ne 124 ]; then
   echo "mcp2221-tester from the package ended with status $status instead of running" >&2
   exit 1
 fi
+# The runner from the package runs a script on the simulated chip.
+said=$(printf 'DllInit() -> 0\nGetUsbVid() -> 1240\n' | "$root/usr/bin/mcp2221-run" -) ||
+  { echo "mcp2221-run from the package failed: $said" >&2; exit 1; }
 echo "package installs and starts: ok"

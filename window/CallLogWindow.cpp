@@ -126,7 +126,7 @@ void CallLogWindow::offerOn(QWidget& form)
 {
     auto* open = new QAction(QStringLiteral("Call log…"), &form);
     open->setObjectName(QStringLiteral("CallLogAction"));
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    open->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     open->setShortcutContext(Qt::WindowShortcut);
     open->setProperty(kFieldMenuEntry, true);
     form.addAction(open);

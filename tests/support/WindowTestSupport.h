@@ -12,9 +12,11 @@
 #include "wrapper/DeviceWrapper.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaType>
 #include <QPushButton>
@@ -73,6 +75,36 @@ inline void runLooking(const std::function<void()>& action, const std::function<
     poll.start();
     action();
     poll.stop();
+}
+
+// Opens the context menu of `target` as a right click at `pos` does, takes note of its entries
+// (without their shortcuts and mnemonics) and chooses `choice`, if it is an enabled entry.
+inline QStringList chooseFromContextMenu(QWidget* target, QPoint pos, const QString& choice)
+{
+    QStringList entries;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    runLooking([&] { QApplication::sendEvent(target, &event); },
+               [&] {
+                   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                   if (!menu)
+                       return;
+                   QAction* chosen = nullptr;
+                   for (QAction* action : menu->actions()) {
+                       if (action->isSeparator())
+                           continue;
+                       const QString entry = action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+                       entries << entry + (action->isEnabled() ? "" : " (off)");
+                       if (entry == choice && action->isEnabled())
+                           chosen = action;
+                   }
+                   if (chosen) {
+                       menu->setActiveAction(chosen);
+                       QTest::keyClick(menu, Qt::Key_Return);
+                   } else {
+                       menu->close();
+                   }
+               });
+    return entries;
 }
 
 // Runs `action`; an error box it opens is read and closed with OK.

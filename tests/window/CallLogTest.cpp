@@ -46,6 +46,14 @@ struct RecordedForm
     }
     void type(const QString& name, const QString& text) const { control<QLineEdit>(name)->setText(text); }
     void click(const QString& name) const { control<QPushButton>(name)->click(); }
+    // DLLStart, then Set_VID_PID with Microchip's VID and the MCP2221's PID.
+    void startWithVidPid() const
+    {
+        click("Button_DLLStart");
+        type("Edit_New_VID", "04D8");
+        type("Edit_New_PID", "00DD");
+        click("Button_Set_VID_PID");
+    }
     // The calls reach the log through the window's event loop.
     int rows() const
     {
@@ -58,20 +66,7 @@ struct RecordedForm
 // The entries of the menu a right click on `target` opens; the menu is closed again.
 QStringList contextMenuEntries(QWidget* target)
 {
-    QStringList entries;
-    const QPoint pos(5, 5);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
-    runLooking([&] { QApplication::sendEvent(target, &event); },
-               [&] {
-                   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                   if (!menu)
-                       return;
-                   for (QAction* action : menu->actions())
-                       if (!action->isSeparator())
-                           entries << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-                   menu->close();
-               });
-    return entries;
+    return chooseFromContextMenu(target, QPoint(5, 5), QString());
 }
 
 } // namespace
@@ -84,10 +79,7 @@ private slots:
     void everyPressShowsItsCallsWithArgumentsResultsAndOutputs()
     {
         RecordedForm f;
-        f.click("Button_DLLStart");
-        f.type("Edit_New_VID", "04D8");
-        f.type("Edit_New_PID", "00DD");
-        f.click("Button_Set_VID_PID");
+        f.startWithVidPid();
         f.click("Button_Get_Firmvare_Version");
         QCOMPARE(f.rows(), 3);
         QCOMPARE(f.cell(0, CallLogModel::Function), QString("DllInit"));
@@ -257,10 +249,7 @@ private slots:
     void aSessionRecordedInTheWindowReplays()
     {
         RecordedForm f;
-        f.click("Button_DLLStart");
-        f.type("Edit_New_VID", "04D8");
-        f.type("Edit_New_PID", "00DD");
-        f.click("Button_Set_VID_PID");
+        f.startWithVidPid();
         f.click("Button_Get_VID_PID");
         f.click("Button_Get_Manuf");
         f.click("Button_Get_Ser_Number");
