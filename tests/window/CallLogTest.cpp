@@ -228,7 +228,7 @@ private slots:
     void savesCsvWithItsHeading()
     {
         RecordedForm f;
-        f.click("Button_DLLStart");
+        f.startWithVidPid();
         f.click("Button_Get_Manuf");
         QTemporaryDir dir;
         QString error;
@@ -237,9 +237,10 @@ private slots:
         QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QString("#,Time,Function,Arguments,Result,Outputs,µs"));
-        QVERIFY(lines[2].contains(",GetUsbStringManufacturer,_,0,[4D 00 69 00"));
+        QVERIFY2(lines[2].contains(",SetUsbVidPid,\"1240, 221\",0,,"), qPrintable(lines[2]));
+        QVERIFY(lines[3].contains(",GetUsbStringManufacturer,_,0,[4D 00 69 00"));
         QVERIFY(!f.log.saveTo(dir.filePath("no-such-folder/calls.txt"), error));
         QVERIFY(!error.isEmpty());
     }
