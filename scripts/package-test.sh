@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 build=build/package
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIDGE_BUILD_TESTS=OFF -DBRIDGE_QT_MAJOR=6 >/dev/null
-cmake --build "$build" --target Project1
+cmake --build "$build" --target Project1 mcp2221-run
 (cd "$build" && cpack -G DEB >/dev/null)
 package=$(ls "$build"/mcp2221-tester_*.deb)
 echo "package: $package"
