@@ -1,18 +1,19 @@
 #include "Backend.h"
 
-#include "dll/DllLibrary.h"
+#include "BackendLibrary.h"
 
 namespace {
 
-// The vendor DLL; nothing goes beside the main window.
+// The vendor DLL, found and loaded as the runner finds it (BackendLibrary.h); nothing goes beside
+// the main window.
 class DllBackend final : public Backend
 {
 public:
-    BridgeLibrary& library() override { return library_; }
+    BridgeLibrary& library() override { return library_->library(); }
     void besideMainWindow(TForm1&) override {}
 
 private:
-    DllLibrary library_;
+    std::unique_ptr<BackendLibrary> library_ = makeBackendLibrary();
 };
 
 } // namespace

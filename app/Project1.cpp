@@ -1,9 +1,12 @@
-// The program: the bridge library, the wrapper over it, the main window over that, and what the
-// backend puts beside the main window.
+// The program: the bridge library, the recorder of its calls over it, the wrapper over that, the
+// main window over the wrapper with the call log beside it, and what the backend puts beside the
+// main window.
 // Nothing is sent to the chip at start or at exit; the user initialises it with "DLLStart".
 
 #include "Backend.h"
 #include "DisplayScaling.h"
+#include "record/CallRecorder.h"
+#include "window/CallLogWindow.h"
 #include "window/ErrorBox.h"
 #include "window/Unit1.h"
 #include "wrapper/DeviceWrapper.h"
@@ -28,8 +31,11 @@ int main(int argc, char* argv[])
         showErrorBox(nullptr, errorMessage(std::current_exception()));
         return 1;
     }
-    DeviceWrapper wrapper(backend->library());
+    CallRecorder recorder(backend->library());
+    DeviceWrapper wrapper(recorder);
     TForm1 Form1(wrapper);
+    CallLogWindow callLog(recorder);
+    callLog.offerOn(Form1);
     Form1.show();
     backend->besideMainWindow(Form1);
     return application.exec();

@@ -32,7 +32,7 @@ run() {
   [ "$status" -le 1 ] || failed+=("$(basename "$1") failed with status $status")
 }
 
-for program in WrapperBench ClickBench I2cPageBench; do
+for program in WrapperBench RecorderBench ClickBench I2cPageBench CallLogBench; do
   echo "=== $program ==="
   run "$bin/$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
 done

@@ -18,11 +18,11 @@ options=("$@")
 
 needs "the fuzzers" scripts/install-deps.sh clang libclang-rt-14-dev
 cmake --preset fuzz -B "$build" >/dev/null || fail "cmake --preset fuzz"
-cmake --build "$build" --target TextFuzzer OperationFuzzer || fail "building the fuzzers"
+cmake --build "$build" --target TextFuzzer OperationFuzzer ScriptFuzzer || fail "building the fuzzers"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for pair in TextFuzzer:text OperationFuzzer:operations; do
+for pair in TextFuzzer:text OperationFuzzer:operations ScriptFuzzer:script; do
   fuzzer=${pair%%:*}
   corpus=${pair#*:}
   cp -r "fuzz/corpus/$corpus" "$scratch/$corpus"

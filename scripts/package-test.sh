@@ -11,7 +11,7 @@ needs "the package test" scripts/install-deps.sh
 build=build/package
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIDGE_BUILD_TESTS=OFF -DBRIDGE_QT_MAJOR=6 >/dev/null \
   || fail "configuring $build"
-cmake --build "$build" --target Project1 || fail "building $build"
+cmake --build "$build" --target Project1 mcp2221-run || fail "building $build"
 rm -f "$build"/mcp2221-tester_*.deb
 (cd "$build" && cpack -G DEB >/dev/null) || fail "cpack -G DEB in $build"
 packages=("$build"/mcp2221-tester_*.deb)
@@ -22,7 +22,7 @@ echo "package: $package"
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root"
-for file in usr/bin/mcp2221-tester usr/share/applications/mcp2221-tester.desktop \
+for file in usr/bin/mcp2221-tester usr/bin/mcp2221-run usr/share/applications/mcp2221-tester.desktop \
             usr/share/icons/hicolor/scalable/apps/mcp2221-tester.svg; do
   [ -f "$root/$file" ] || fail "missing from the package: $file"
 done
@@ -40,4 +40,7 @@ done
 status=0
 QT_QPA_PLATFORM=offscreen timeout 2 "$root/usr/bin/mcp2221-tester" || status=$?
 [ "$status" -eq 124 ] || fail "mcp2221-tester from the package ended with status $status instead of running"
+# The runner from the package runs a script on the simulated chip.
+said=$(printf 'DllInit() -> 0\nGetUsbVid() -> 1240\n' | "$root/usr/bin/mcp2221-run" -) ||
+  fail "mcp2221-run from the package failed: $said"
 echo "package installs and starts: ok"

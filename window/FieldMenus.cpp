@@ -29,6 +29,7 @@ protected:
         if (!field || event->type() != QEvent::ContextMenu)
             return false;
         std::unique_ptr<QMenu> menu = field->isEnabled() ? editingMenu(field) : resultMenu(field);
+        addWindowEntries(*menu, *field);
         menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
@@ -57,6 +58,19 @@ private:
 };
 
 } // namespace
+
+void addWindowEntries(QMenu& menu, const QWidget& widget)
+{
+    bool first = true;
+    for (QAction* action : widget.window()->actions()) {
+        if (!action->property(kFieldMenuEntry).toBool())
+            continue;
+        if (first)
+            menu.addSeparator();
+        first = false;
+        menu.addAction(action);
+    }
+}
 
 void addFieldCopyMenus(QWidget* root)
 {

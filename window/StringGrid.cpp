@@ -1,6 +1,7 @@
 #include "StringGrid.h"
 
 #include "GridRows.h"
+#include "FieldMenus.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -321,6 +322,7 @@ void StringGrid::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QStringLiteral("Save rows\u2026"), this, [this] { saveRows(*this); });
     if (editableCells_)
         menu.addAction(QStringLiteral("Load rows\u2026"), this, [this] { loadRows(*this); });
+    addWindowEntries(menu, *this);
     menu.exec(event->globalPos());
     event->accept();
 }

@@ -1,0 +1,128 @@
+#pragma once
+
+// One library call as data: which of the 53 functions, with which arguments, and what it gave
+// back. The recorder notes calls in this form, the script format reads and writes it, the
+// runner makes calls from it and the call log shows it.
+//
+// What each function takes comes from the one list of the library's functions
+// (wrapper/BridgeFunctions.h): a number (int32_t or uint8_t) or an array (a byte buffer, or the
+// ADC's three 16-bit values), given to the function or filled by it. How long an array is, is
+// the function's own rule: the buffer sizes of wrapper/ChipFacts.h, or the count argument of the
+// I2C transfers.
+
+#include "wrapper/BridgeFunctions.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace calls {
+
+// The functions, in the order of BridgeLibrary.
+enum class Function : uint8_t
+{
+#define CALLS_ENUMERATOR(name, arity, types) name,
+    BRIDGE_LIBRARY_FUNCTIONS(CALLS_ENUMERATOR)
+#undef CALLS_ENUMERATOR
+};
+
+inline constexpr std::size_t kFunctionCount = bridge_functions_check::kFunctionCount;
+inline constexpr std::size_t kMaxArguments = 4;
+
+enum class Kind : uint8_t
+{
+    Number, // an int32_t or a uint8_t, passed by value
+    Bytes,  // a uint8_t buffer
+    Words   // a uint16_t buffer
+};
+
+struct Parameter
+{
+    Kind kind = Kind::Number;
+    bool output = false; // a buffer the function fills; a number or a const buffer is an input
+    int64_t min = 0;     // the range of a number
+    int64_t max = 0;
+};
+
+struct FunctionInfo
+{
+    std::string_view name;
+    std::size_t arity = 0;
+    std::array<Parameter, kMaxArguments> parameters{};
+};
+
+namespace detail {
+template <class T> constexpr Parameter parameterOf()
+{
+    if constexpr (std::is_same_v<T, int32_t>)
+        return {Kind::Number, false, INT32_MIN, INT32_MAX};
+    else if constexpr (std::is_same_v<T, uint8_t>)
+        return {Kind::Number, false, 0, UINT8_MAX};
+    else if constexpr (std::is_same_v<T, const uint8_t*>)
+        return {Kind::Bytes, false};
+    else if constexpr (std::is_same_v<T, uint8_t*>)
+        return {Kind::Bytes, true};
+    else {
+        static_assert(std::is_same_v<T, uint16_t*>, "a parameter type the call records do not know");
+        return {Kind::Words, true};
+    }
+}
+
+template <class... A> constexpr FunctionInfo describe(std::string_view name, int32_t (BridgeLibrary::*)(A...))
+{
+    return {name, sizeof...(A), {parameterOf<A>()...}};
+}
+} // namespace detail
+
+inline constexpr std::array<FunctionInfo, kFunctionCount> kFunctions{{
+#define CALLS_DESCRIBE(name, arity, types) detail::describe(#name, &BridgeLibrary::name),
+    BRIDGE_LIBRARY_FUNCTIONS(CALLS_DESCRIBE)
+#undef CALLS_DESCRIBE
+}};
+
+constexpr const FunctionInfo& info(Function function)
+{
+    return kFunctions[static_cast<std::size_t>(function)];
+}
+
+// The function of that name, exactly as BridgeLibrary spells it.
+std::optional<Function> functionNamed(std::string_view name);
+
+// A call's arguments: the numbers by their places (0 at an array's place), and the arrays by
+// theirs (empty at a number's place). Words are kept as two bytes each, low byte first.
+struct Arguments
+{
+    std::array<int32_t, kMaxArguments> numbers{};
+    std::array<std::vector<uint8_t>, kMaxArguments> arrays;
+
+    bool operator==(const Arguments&) const = default;
+};
+
+// How many elements each array of the call holds by the function's rule, given the call's
+// numbers: a buffer's size, or the I2C transfer's count (0 when negative, at most
+// mcp2221::kMaxI2cTransfer).
+std::size_t arrayLength(Function function, const std::array<int32_t, kMaxArguments>& numbers);
+
+inline std::size_t elementSize(Kind kind)
+{
+    return kind == Kind::Words ? 2 : 1;
+}
+
+// One call made: what the recorder keeps of it.
+struct CallRecord
+{
+    uint64_t sequence = 0;   // 1 for the first call the recorder saw
+    int64_t timeOfDayMs = 0; // milliseconds since the epoch, when the call began (system clock)
+    uint32_t durationUs = 0; // how long the call took
+    Function function{};
+    bool threw = false; // the library threw instead of answering; `result` is 0
+    int32_t result = 0;
+    Arguments arguments; // inputs, and the outputs as the function left them
+
+    bool failed() const { return threw || result < 0; }
+};
+
+} // namespace calls

@@ -1,0 +1,324 @@
+// The call log window over the program's recorder: every press of a button shows its calls, a
+// failed call is marked, the table filters, copies and saves, follows new calls, opens with
+// Ctrl+L and from every field's and grid's menu; and a session pressed across the pages, saved
+// as a script, replays on a fresh simulated chip with every line matching.
+
+#include "record/CallRecorder.h"
+#include "record/ScriptRunner.h"
+#include "simulator/SimulatedChip.h"
+#include "support/WindowTestSupport.h"
+#include "window/CallLogModel.h"
+#include "window/CallLogWindow.h"
+#include "window/StringGrid.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sstream>
+
+namespace {
+
+// The program as wired: the chip, the recorder over it, the wrapper, Form1 and the call log.
+struct RecordedForm
+{
+    SimulatedChip chip;
+    CallRecorder recorder{chip};
+    DeviceWrapper wrapper{recorder};
+    TForm1 form{wrapper};
+    CallLogWindow log{recorder};
+
+    RecordedForm() { log.offerOn(form); }
+
+    template <class T = QWidget> T* control(const QString& name) const
+    {
+        T* found = form.findChild<T*>(name);
+        if (!found)
+            qFatal("no control named %s", qPrintable(name));
+        return found;
+    }
+    void type(const QString& name, const QString& text) const { control<QLineEdit>(name)->setText(text); }
+    void click(const QString& name) const { control<QPushButton>(name)->click(); }
+    // DLLStart, then Set_VID_PID with Microchip's VID and the MCP2221's PID.
+    void startWithVidPid() const
+    {
+        click("Button_DLLStart");
+        type("Edit_New_VID", "04D8");
+        type("Edit_New_PID", "00DD");
+        click("Button_Set_VID_PID");
+    }
+    // The calls reach the log through the window's event loop.
+    int rows() const
+    {
+        QCoreApplication::processEvents();
+        return log.model().rowCount();
+    }
+    QString cell(int row, int column) const { return log.model().index(row, column).data().toString(); }
+};
+
+// The entries of the menu a right click on `target` opens; the menu is closed again.
+QStringList contextMenuEntries(QWidget* target)
+{
+    return chooseFromContextMenu(target, QPoint(5, 5), QString());
+}
+
+} // namespace
+
+class CallLogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyPressShowsItsCallsWithArgumentsResultsAndOutputs()
+    {
+        RecordedForm f;
+        f.startWithVidPid();
+        f.click("Button_Get_Firmvare_Version");
+        QCOMPARE(f.rows(), 3);
+        QCOMPARE(f.cell(0, CallLogModel::Function), QString("DllInit"));
+        QCOMPARE(f.cell(1, CallLogModel::Sequence), QString("2"));
+        QCOMPARE(f.cell(1, CallLogModel::Arguments), QString("1240, 221"));
+        QCOMPARE(f.cell(1, CallLogModel::Result), QString("0"));
+        QCOMPARE(f.cell(2, CallLogModel::Outputs).count(' '), 3); // four bytes
+        QVERIFY(QTime::fromString(f.cell(2, CallLogModel::Time), "HH:mm:ss.zzz").isValid());
+        bool number = false;
+        f.cell(2, CallLogModel::Duration).toUInt(&number);
+        QVERIFY(number);
+        QCOMPARE(f.log.model().headerData(CallLogModel::Duration, Qt::Horizontal).toString(), QString("µs"));
+    }
+
+    void aFailedCallIsMarkedInWordsAndColour()
+    {
+        RecordedForm f;
+        f.click("Button_DLLStart");
+        f.type("Edit_R_Pin_Number", "4"); // GP0 to GP3 only
+        f.click("Button_Read_GPIO_PinValue");
+        QCOMPARE(f.rows(), 2);
+        const QModelIndex result = f.log.model().index(1, CallLogModel::Result);
+        QVERIFY2(result.data().toString().endsWith(" failed"), qPrintable(result.data().toString()));
+        QVERIFY(result.data(Qt::ForegroundRole).isValid());
+        QVERIFY(f.log.model().index(1, CallLogModel::Function).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!f.log.model().index(0, CallLogModel::Function).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(f.cell(1, CallLogModel::Outputs), QString());
+    }
+
+    void filtersByFunctionNameAndCopiesTheSelectedRows()
+    {
+        RecordedForm f;
+        f.click("Button_DLLStart");
+        f.click("Button_Get_VID_PID"); // GetUsbVid, GetUsbPid
+        f.click("Button_Get_Con_Status");
+        QCOMPARE(f.rows(), 4);
+        QTableView& table = f.log.table();
+        f.log.findChild<QLineEdit*>("CallLogFilter")->setText("usbp");
+        QCOMPARE(table.model()->rowCount(), 1);
+        QCOMPARE(table.model()->index(0, CallLogModel::Function).data().toString(), QString("GetUsbPid"));
+        table.selectAll();
+        const QStringList copied = f.log.selectedRowsText().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(copied.size(), 1);
+        QCOMPARE(copied[0].split('\t').size(), int(CallLogModel::ColumnCount));
+        QCOMPARE(copied[0].split('\t')[0], QString("3"));
+
+        f.log.findChild<QLineEdit*>("CallLogFilter")->clear();
+        QCOMPARE(table.model()->rowCount(), 4);
+        table.selectRow(0);
+        table.selectionModel()->select(table.model()->index(3, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        f.log.findChild<QPushButton*>("CallLogCopy")->click();
+        const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].startsWith("1\t"));
+        QVERIFY(lines[1].contains("\tGetConnectionStatus\t"));
+    }
+
+    void clearEmptiesTheLogAndNumberingGoesOn()
+    {
+        RecordedForm f;
+        f.click("Button_DLLStart");
+        f.click("Button_Get_Device_Count");
+        QCOMPARE(f.rows(), 2);
+        f.log.findChild<QPushButton*>("CallLogClear")->click();
+        QCOMPARE(f.rows(), 0);
+        f.click("Button_Get_Device_Count");
+        QCOMPARE(f.rows(), 1);
+        QCOMPARE(f.cell(0, CallLogModel::Sequence), QString("3"));
+        QCOMPARE(f.log.findChild<QLabel*>("CallLogCount")->text(), QString("1 call"));
+    }
+
+    void aFullLogShowsTheLatestCallsAndCountsTheDropped()
+    {
+        SimulatedChip chip;
+        CallRecorder recorder(chip, 5);
+        CallLogWindow log(recorder);
+        CallLogModel& model = log.model();
+        for (int i = 0; i < 3; ++i)
+            recorder.GetDevCount();
+        model.fetch();
+        QCOMPARE(model.rowCount(), 3);
+        for (int i = 0; i < 4; ++i) // two fill the log, two go past it
+            recorder.SetUsbCurrentRequirement(100 + 2 * i);
+        model.fetch();
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.index(0, CallLogModel::Sequence).data().toString(), QString("3"));
+        QCOMPARE(model.index(4, CallLogModel::Arguments).data().toString(), QString("106"));
+        for (int i = 0; i < 12; ++i) // more than the log holds, between two fetches
+            recorder.GetDevCount();
+        model.fetch();
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.index(0, CallLogModel::Sequence).data().toString(), QString("15"));
+        QCOMPARE(model.dropped(), 14u);
+        QCOMPARE(log.findChild<QLabel*>("CallLogCount")->text(), QString("5 calls; 14 older ones dropped"));
+    }
+
+    void followsNewCallsUnlessScrolledAway()
+    {
+        RecordedForm f;
+        f.log.resize(800, 300);
+        f.log.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.log));
+        for (int i = 0; i < 200; ++i)
+            f.recorder.GetDevCount();
+        QCOMPARE(f.rows(), 200);
+        QScrollBar* scroll = f.log.table().verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        QTRY_COMPARE(scroll->value(), scroll->maximum());
+        scroll->setValue(10);
+        f.recorder.GetDevCount();
+        QCOMPARE(f.rows(), 201);
+        QTest::qWait(20);
+        QCOMPARE(scroll->value(), 10);
+        scroll->setValue(scroll->maximum());
+        const int bottom = scroll->value();
+        f.recorder.GetDevCount();
+        QCOMPARE(f.rows(), 202);
+        QTRY_VERIFY(scroll->value() > bottom);
+        QCOMPARE(scroll->value(), scroll->maximum());
+    }
+
+    void opensWithCtrlLAndFromEveryFieldAndGridMenu()
+    {
+        RecordedForm f;
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        QVERIFY(!f.log.isVisible());
+        QTest::keyClick(&f.form, Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(f.log.isVisible());
+        QCOMPARE(f.log.windowTitle(), QString("Call log"));
+        f.log.hide();
+
+        for (const char* name : {"Edit_VID", "Edit_New_VID"}) {
+            auto* field = f.control<QLineEdit>(name);
+            const QStringList entries = contextMenuEntries(field);
+            QVERIFY2(entries.contains("Copy") && entries.last() == "Call log…", qPrintable(entries.join(", ")));
+        }
+        for (const char* name : {"StringGrid_Sen_i2c_Data", "StringGrid_Rec_i2c_Data"}) {
+            auto* grid = f.control<StringGrid>(name);
+            const QStringList entries = contextMenuEntries(grid->viewport());
+            QVERIFY2(entries.last() == "Call log…", qPrintable(entries.join(", ")));
+        }
+    }
+
+    void savesCsvWithItsHeading()
+    {
+        RecordedForm f;
+        f.startWithVidPid();
+        f.click("Button_Get_Manuf");
+        QTemporaryDir dir;
+        QString error;
+        const QString name = dir.filePath("calls.CSV");
+        QVERIFY2(f.log.saveTo(name, error), qPrintable(error));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QString("#,Time,Function,Arguments,Result,Outputs,µs"));
+        QVERIFY2(lines[2].contains(",SetUsbVidPid,\"1240, 221\",0,,"), qPrintable(lines[2]));
+        QVERIFY(lines[3].contains(",GetUsbStringManufacturer,_,0,[4D 00 69 00"));
+        QVERIFY(!f.log.saveTo(dir.filePath("no-such-folder/calls.txt"), error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // A session across the pages, saved as a script, replays on a fresh simulated chip: in this
+    // process through the runner's steps, and with mcp2221-run itself where it is built.
+    void aSessionRecordedInTheWindowReplays()
+    {
+        RecordedForm f;
+        f.startWithVidPid();
+        f.click("Button_Get_VID_PID");
+        f.click("Button_Get_Manuf");
+        f.click("Button_Get_Ser_Number");
+        f.type("Edit_New_Cur", "250");
+        f.click("Button_Set_Current_Requirement");
+        f.type("Edit_GPIO_WTG", "1");
+        f.click("Button_Get_GP_Pin_Configuration");
+        f.type("Edit_DAC_WTS", "1");
+        f.type("Edit_DAC_Vref", "2");
+        f.click("Button_Set_DAC_Vref");
+        f.type("Edit_DACV_WTS", "1");
+        f.type("Edit_SDAC_Value", "$1F");
+        f.click("Button_Set_Dac_Value");
+        f.click("Button_Get_Dac_Value");
+        f.click("Button_Get_ADC_Data");
+        f.type("Edit_Ne_SspndPin_Val", "1");
+        f.click("Button_Set_In_Pin_Val_Sspnd");
+        f.click("Button_Get_In_Pin_Val_Sspnd");
+        auto* send = f.control<StringGrid>("StringGrid_Sen_i2c_Data");
+        const char* bytes[] = {"$00", "$48", "$65", "$6C", "$6C", "$6F"};
+        for (int row = 0; row < 6; ++row)
+            send->setCellText(1, row + 1, bytes[row]);
+        f.type("Edit_Wi2c_Addr", "$50");
+        f.type("Edit_Transm_Length", "6");
+        f.type("Edit_Tr_Bus_Speed", "100000");
+        f.click("Button_Write_I2C_Data");
+        f.type("Edit_Transm_Length", "1");
+        f.click("Button_Write_I2C_Data");
+        f.type("Edit_Ri2c_Addr", "$50");
+        f.type("Edit_Receive_Length", "5");
+        f.type("Edit_Rec_Bus_Speed", "100000");
+        f.click("Button_Read_I2C_Data");
+        f.type("Edit_R_Pin_Number", "4"); // no such pin: a failed call replays as failing
+        f.click("Button_Read_GPIO_PinValue");
+        QCOMPARE(f.rows(), 18); // every press reached the library
+
+        QTemporaryDir dir;
+        const QString name = dir.filePath("session.txt");
+        QString error;
+        QVERIFY2(f.log.saveTo(name, error), qPrintable(error));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const std::string text = file.readAll().toStdString();
+        QVERIFY2(text.find("ReadI2cData(80, _, 5, 100000) -> 0 [48 65 6C 6C 6F]") != std::string::npos, text.c_str());
+        QVERIFY2(text.find(" failed") == std::string::npos, "the script holds the result, not the log's words");
+
+        const script::Script read = script::read(text);
+        QVERIFY2(!read.error, read.error ? read.error->message.c_str() : "");
+        QCOMPARE(int(read.lines.size()), f.rows());
+        for (const script::Line& line : read.lines)
+            QVERIFY2(line.result.has_value(), script::formatLine(line).c_str());
+        SimulatedChip fresh;
+        CallRecorder recorder(fresh, 1);
+        std::ostringstream out, errors;
+        QCOMPARE(runScript(read, "session.txt", &recorder, {}, out, errors), 0);
+        QCOMPARE(QString::fromStdString(errors.str()), QString());
+
+#ifdef MCP2221_RUN
+        QProcess runner;
+        runner.start(QStringLiteral(MCP2221_RUN), {name});
+        QVERIFY(runner.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(runner.readAllStandardError()), QString());
+        QCOMPARE(runner.exitCode(), 0);
+        // Its output is the same script again, without the heading.
+        QCOMPARE(QString::fromUtf8(runner.readAllStandardOutput()), QString::fromStdString(out.str()));
+#endif
+    }
+};
+
+QTEST_MAIN(CallLogTest)
+#include "CallLogTest.moc"
