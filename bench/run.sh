@@ -37,7 +37,7 @@ for program in WrapperBench ClickBench I2cPageBench; do
   run "$bin/$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
 done
 echo "=== start-up ==="
-run "$bin/StartupHarness" "$bin/StartupForm" "$bin/StartupBare" 21 "$bin/StartupCaption"
+run "$bin/StartupHarness" "$bin/StartupForm" "$bin/StartupCaption" 21
 
 echo "=== targets ==="
 mapfile -t missed < <(sed -n 's/^missed target: //p' "$log")
