@@ -130,7 +130,7 @@ void TForm1::buildPages()
         preparePage(page);
         // Controls made inside a page already on the screen are shown with it.
         if (page->isVisible())
-            for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            for (QWidget* control : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 control->show();
     }
     wireUsbPage();
