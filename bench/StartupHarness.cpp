@@ -3,8 +3,9 @@
 // itself (StartupProgram.cpp), as medians over many starts:
 //   StartupHarness FORM_PROGRAM CAPTION_PROGRAM [RUNS]
 // Both run on the platform named by QT_QPA_PLATFORM (offscreen when unset). Also shown, with no
-// target: when Form1's other pages are built after the first frame, and the peak by then. The
-// exit status is 1 when a target is missed.
+// target: the processor time used by the first frame, which a busy machine disturbs less than
+// the wall time, and when Form1's other pages are built after the first frame, with the peak by
+// then. The exit status is 1 when a target is missed.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,11 +20,12 @@
 namespace {
 
 // What one start measured: the first frame's time from process start and from main, the peak
-// memory at it; when all pages were built, and the peak then.
+// memory at it and the processor time used by then; when all pages were built, and the peak then.
 struct Run
 {
     double frameMs = 0, frameFromMainMs = 0;
     long framePeakKib = 0;
+    double frameProcessorMs = 0;
     double builtMs = 0;
     long builtPeakKib = 0;
 };
@@ -58,8 +60,9 @@ Run startOnce(const char* program)
     Run run;
     const std::size_t line = output.find("first-frame ");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line == std::string::npos ||
-        std::sscanf(output.c_str() + line, "first-frame %lf %lf %ld all-built %lf %ld", &run.frameMs,
-                    &run.frameFromMainMs, &run.framePeakKib, &run.builtMs, &run.builtPeakKib) != 5) {
+        std::sscanf(output.c_str() + line, "first-frame %lf %lf %ld %lf all-built %lf %ld", &run.frameMs,
+                    &run.frameFromMainMs, &run.framePeakKib, &run.frameProcessorMs, &run.builtMs,
+                    &run.builtPeakKib) != 6) {
         std::fprintf(stderr, "%s failed (status %d), saying: %s\n", program, status, output.c_str());
         std::exit(2);
     }
@@ -74,7 +77,7 @@ template <class T> T median(std::vector<T> values)
 
 struct Medians
 {
-    double frameMs, frameFromMainMs, builtMs;
+    double frameMs, frameFromMainMs, frameProcessorMs, builtMs;
     long framePeakKib, builtPeakKib;
 };
 
@@ -86,8 +89,8 @@ Medians medians(const std::vector<Run>& runs)
             values.push_back(run.*member);
         return median(values);
     };
-    return {of(&Run::frameMs), of(&Run::frameFromMainMs), of(&Run::builtMs), of(&Run::framePeakKib),
-            of(&Run::builtPeakKib)};
+    return {of(&Run::frameMs), of(&Run::frameFromMainMs), of(&Run::frameProcessorMs),
+            of(&Run::builtMs), of(&Run::framePeakKib),    of(&Run::builtPeakKib)};
 }
 
 } // namespace
@@ -98,7 +101,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: StartupHarness FORM_PROGRAM CAPTION_PROGRAM [RUNS]\n");
         return 2;
     }
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 21;
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 101;
     setenv("QT_QPA_PLATFORM", "offscreen", 0); // unless one is chosen
     // A private runtime folder when there is none, which quiets Qt's note about it on every start.
     char runtime[] = "/tmp/startup-harness-XXXXXX";
@@ -118,14 +121,15 @@ int main(int argc, char* argv[])
     const Medians caption = medians(measured[1]);
 
     std::printf("start-up to the first frame shown, measured inside each program, median of %d starts each\n", runs);
-    std::printf("%-12s %26s %8s %22s %8s %30s\n", "program", "first frame, ms (from main)", "ratio",
-                "peak memory by it, KiB", "ratio", "all pages built, ms (peak KiB)");
+    std::printf("%-12s %26s %6s %22s %6s %18s %6s %30s\n", "program", "first frame, ms (from main)", "ratio",
+                "peak memory by it, KiB", "ratio", "processor time, ms", "ratio", "all pages built, ms (peak KiB)");
     const char* names[] = {"Form1", "one caption"};
     for (int p = 0; p < 2; ++p) {
         const Medians& m = p == 0 ? form : caption;
-        std::printf("%-12s %17.1f (%6.1f) %8.2f %22ld %8.2f %21.1f (%6ld)\n", names[p], m.frameMs, m.frameFromMainMs,
-                    m.frameMs / caption.frameMs, m.framePeakKib, double(m.framePeakKib) / double(caption.framePeakKib),
-                    m.builtMs, m.builtPeakKib);
+        std::printf("%-12s %17.1f (%6.1f) %6.2f %22ld %6.2f %18.1f %6.2f %21.1f (%6ld)\n", names[p], m.frameMs,
+                    m.frameFromMainMs, m.frameMs / caption.frameMs, m.framePeakKib,
+                    double(m.framePeakKib) / double(caption.framePeakKib), m.frameProcessorMs,
+                    m.frameProcessorMs / caption.frameProcessorMs, m.builtMs, m.builtPeakKib);
     }
     const bool met =
         form.frameMs <= 1.25 * caption.frameMs && double(form.framePeakKib) <= 1.25 * double(caption.framePeakKib);

@@ -6,9 +6,10 @@
 // paints the window and hands the frame to the platform. At that moment the program notes the
 // time since its process was started (STARTUP_T0_NS, the CLOCK_MONOTONIC time at which
 // StartupHarness started it; without it, since main) and since main, and its peak resident
-// memory so far. Form1 then builds its other pages; once they are built the time and peak are
+// memory so far, and the processor time it has used, which a busy machine disturbs less than
+// the wall time. Form1 then builds its other pages; once they are built the time and peak are
 // noted again. It prints one line, read by StartupHarness:
-//   first-frame <ms from start> <ms from main> <peak KiB>  all-built <ms from start> <peak KiB>
+//   first-frame <ms from start> <ms from main> <peak KiB> <processor ms>  all-built <ms> <peak KiB>
 
 #include <QApplication>
 #include <QEvent>
@@ -22,6 +23,8 @@
 #include "window/Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 #endif
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +60,15 @@ long peakKilobytes()
         std::fclose(status);
     }
     return peak;
+}
+
+// The processor time, user and system, this process has used so far.
+double processorMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // Handles the window's first expose itself, so that it can tell when that handling, and with
@@ -100,21 +112,22 @@ int main(int argc, char* argv[])
     TForm1 window(wrapper);
     const auto allBuilt = [&window] { return window.pagesBuilt(); };
 #endif
-    double frameFromStart = 0, frameFromMain = 0;
+    double frameFromStart = 0, frameFromMain = 0, frameProcessor = 0;
     long framePeak = 0;
     QTimer waitForPages; // polls from the event loop, after whatever the window queued
     waitForPages.setInterval(0);
     QObject::connect(&waitForPages, &QTimer::timeout, [&] {
         if (!allBuilt())
             return;
-        std::printf("first-frame %.3f %.3f %ld  all-built %.3f %ld\n", frameFromStart, frameFromMain, framePeak,
-                    millisecondsSince(start), peakKilobytes());
+        std::printf("first-frame %.3f %.3f %ld %.3f  all-built %.3f %ld\n", frameFromStart, frameFromMain, framePeak,
+                    frameProcessor, millisecondsSince(start), peakKilobytes());
         QCoreApplication::quit();
     });
     FirstFrame firstFrame([&] {
         frameFromStart = millisecondsSince(start);
         frameFromMain = millisecondsSince(mainStarted);
         framePeak = peakKilobytes();
+        frameProcessor = processorMilliseconds();
         waitForPages.start();
     });
     window.winId(); // the window's QWindow, so that the filter is in place before it is shown
