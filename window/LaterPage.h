@@ -5,7 +5,7 @@
 //
 // The window's code reaches the page's controls only through `->`, which first has the form
 // build every page not yet built (`Form::buildPages`), so no handler ever finds a control
-// missing. `build` is the form's, which builds the pages in tab order.
+// missing. `Form::buildPages` calls `build` for each page, in tab order.
 
 #include <memory>
 
