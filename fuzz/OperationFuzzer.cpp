@@ -655,14 +655,17 @@ void runRecord(Context& context, FuzzedDataProvider& input)
         return;
     const Operation& operation = *found;
     const std::vector<Place> places = placesOf(operation);
+    std::vector<bool> counted;
+    for (std::size_t g = 0; g < operation.textGroups.size(); ++g)
+        counted.push_back(operation.group(g).counter.has_value());
     Texts texts(places.size());
     // The texts in parameter order, those of a counted group (the I2C data texts) last: a few
     // given texts, repeated over the whole group.
     for (const Place& place : places)
-        if (!operation.group(place.group).counter)
+        if (!counted[place.group])
             texts[place.index] = input.ConsumeRandomLengthString(kMaxTextLength);
     for (std::size_t g = 0; g < operation.textGroups.size(); ++g) {
-        if (!operation.group(g).counter)
+        if (!counted[g])
             continue;
         Texts given(input.ConsumeIntegralInRange<std::size_t>(0, kMaxGivenDataTexts));
         for (std::string& text : given)
