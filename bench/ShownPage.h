@@ -25,6 +25,7 @@ struct ShownPage
 
     explicit ShownPage(const char* page)
     {
+        form.buildPages(); // as right after the first frame, so that every control is there
         form.show();
         // At the form's full size, whatever the screen, so that every figure paints all of it.
         form.resize(form.findChild<QWidget*>(QStringLiteral("ClientArea"))->size());

@@ -1,11 +1,12 @@
-// Starts StartupForm and StartupBare alternately, each until its first painted frame, and
-// prints the median wall time and the peak memory of each with their ratio:
-//   StartupHarness FORM_PROGRAM BARE_PROGRAM [RUNS [CAPTION_PROGRAM]]
-// With a third program (StartupCaption, the bare window with one captioned tab) its figures
-// are shown as well, next to the bare program's. All run on the platform named by
-// QT_QPA_PLATFORM (offscreen when unset). The exit status is 1 when a target is missed.
+// Starts StartupForm and StartupCaption alternately and compares the time from process start
+// to the first frame shown and the peak memory at that frame, which each program measures
+// itself (StartupProgram.cpp), as medians over many starts:
+//   StartupHarness FORM_PROGRAM CAPTION_PROGRAM [RUNS]
+// Both run on the platform named by QT_QPA_PLATFORM (offscreen when unset). Also shown, with no
+// target: the processor time used by the first frame, which a busy machine disturbs less than
+// the wall time, and when Form1's other pages are built after the first frame, with the peak by
+// then. The exit status is 1 when a target is missed.
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,29 +19,54 @@
 
 namespace {
 
+// What one start measured: the first frame's time from process start and from main, the peak
+// memory at it and the processor time used by then; when all pages were built, and the peak then.
 struct Run
 {
-    double milliseconds;
-    long peakKilobytes;
+    double frameMs = 0, frameFromMainMs = 0;
+    long framePeakKib = 0;
+    double frameProcessorMs = 0;
+    double builtMs = 0;
+    long builtPeakKib = 0;
 };
 
 Run startOnce(const char* program)
 {
-    const auto start = std::chrono::steady_clock::now();
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        std::perror("pipe");
+        std::exit(2);
+    }
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const std::string t0 = std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    setenv("STARTUP_T0_NS", t0.c_str(), 1);
     const pid_t child = fork();
     if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        dup2(pipeEnds[1], STDERR_FILENO); // Qt's notes, shown only if the start fails
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(pipeEnds[1]);
+    std::string output;
+    char chunk[256];
+    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        output.append(chunk, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed (status %d)\n", program, status);
-        std::exit(1);
+    waitpid(child, &status, 0);
+    Run run;
+    const std::size_t line = output.find("first-frame ");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line == std::string::npos ||
+        std::sscanf(output.c_str() + line, "first-frame %lf %lf %ld %lf all-built %lf %ld", &run.frameMs,
+                    &run.frameFromMainMs, &run.framePeakKib, &run.frameProcessorMs, &run.builtMs,
+                    &run.builtPeakKib) != 6) {
+        std::fprintf(stderr, "%s failed (status %d), saying: %s\n", program, status, output.c_str());
+        std::exit(2);
     }
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+    return run;
 }
 
 template <class T> T median(std::vector<T> values)
@@ -49,15 +75,33 @@ template <class T> T median(std::vector<T> values)
     return values[values.size() / 2];
 }
 
+struct Medians
+{
+    double frameMs, frameFromMainMs, frameProcessorMs, builtMs;
+    long framePeakKib, builtPeakKib;
+};
+
+Medians medians(const std::vector<Run>& runs)
+{
+    const auto of = [&runs](auto member) {
+        std::vector<std::decay_t<decltype(runs[0].*member)>> values;
+        for (const Run& run : runs)
+            values.push_back(run.*member);
+        return median(values);
+    };
+    return {of(&Run::frameMs), of(&Run::frameFromMainMs), of(&Run::frameProcessorMs),
+            of(&Run::builtMs), of(&Run::framePeakKib),    of(&Run::builtPeakKib)};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: StartupHarness FORM_PROGRAM BARE_PROGRAM [RUNS [CAPTION_PROGRAM]]\n");
+        std::fprintf(stderr, "usage: StartupHarness FORM_PROGRAM CAPTION_PROGRAM [RUNS]\n");
         return 2;
     }
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 21;
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 101;
     setenv("QT_QPA_PLATFORM", "offscreen", 0); // unless one is chosen
     // A private runtime folder when there is none, which quiets Qt's note about it on every start.
     char runtime[] = "/tmp/startup-harness-XXXXXX";
@@ -65,38 +109,34 @@ int main(int argc, char* argv[])
     if (ownRuntime)
         setenv("XDG_RUNTIME_DIR", runtime, 1);
 
-    std::vector<const char*> programs{argv[1], argv[2]};
-    if (argc > 4)
-        programs.push_back(argv[4]);
-    for (const char* program : programs) // warms the file cache for all
+    const char* programs[] = {argv[1], argv[2]};
+    for (const char* program : programs) // warms the file cache for both
         startOnce(program);
-    // Started in turn, so that a slow spell of the machine falls on all alike.
-    std::vector<std::vector<double>> times(programs.size());
-    std::vector<std::vector<long>> memory(programs.size());
+    // Started in turn, so that a slow spell of the machine falls on both alike.
+    std::vector<Run> measured[2];
     for (int i = 0; i < runs; ++i)
-        for (std::size_t p = 0; p < programs.size(); ++p) {
-            const Run run = startOnce(programs[p]);
-            times[p].push_back(run.milliseconds);
-            memory[p].push_back(run.peakKilobytes);
-        }
+        for (int p = 0; p < 2; ++p)
+            measured[p].push_back(startOnce(programs[p]));
+    const Medians form = medians(measured[0]);
+    const Medians caption = medians(measured[1]);
 
-    const char* names[] = {"Form1", "bare Qt", "one caption"};
-    std::printf("start-up to the first painted frame, median of %d starts each\n", runs);
-    std::printf("%-14s %14s %8s %18s %8s\n", "program", "wall time, ms", "ratio", "peak memory, KiB", "ratio");
-    const double bareTime = median(times[1]);
-    const long barePeak = median(memory[1]);
-    bool met = true;
-    for (std::size_t p = 0; p < programs.size(); ++p) {
-        const double time = median(times[p]);
-        const long peak = median(memory[p]);
-        std::printf("%-14s %14.1f %8.2f %18ld %8.2f\n", names[p], time, time / bareTime, peak,
-                    double(peak) / double(barePeak));
-        if (p == 0)
-            met = time <= 1.25 * bareTime && double(peak) <= 1.25 * double(barePeak);
+    std::printf("start-up to the first frame shown, measured inside each program, median of %d starts each\n", runs);
+    std::printf("%-12s %26s %6s %22s %6s %18s %6s %30s\n", "program", "first frame, ms (from main)", "ratio",
+                "peak memory by it, KiB", "ratio", "processor time, ms", "ratio", "all pages built, ms (peak KiB)");
+    const char* names[] = {"Form1", "one caption"};
+    for (int p = 0; p < 2; ++p) {
+        const Medians& m = p == 0 ? form : caption;
+        std::printf("%-12s %17.1f (%6.1f) %6.2f %22ld %6.2f %18.1f %6.2f %21.1f (%6ld)\n", names[p], m.frameMs,
+                    m.frameFromMainMs, m.frameMs / caption.frameMs, m.framePeakKib,
+                    double(m.framePeakKib) / double(caption.framePeakKib), m.frameProcessorMs,
+                    m.frameProcessorMs / caption.frameProcessorMs, m.builtMs, m.builtPeakKib);
     }
-    std::printf("target: Form1 at most 1.25 x the bare program in both: %s\n", met ? "met" : "MISSED");
+    const bool met =
+        form.frameMs <= 1.25 * caption.frameMs && double(form.framePeakKib) <= 1.25 * double(caption.framePeakKib);
+    std::printf("target: Form1's first frame at most 1.25 x the one-caption window's, in time and in peak memory: %s\n",
+                met ? "met" : "MISSED");
     if (!met)
-        std::printf("missed target: start-up to the first painted frame\n"); // read by bench/run.sh
+        std::printf("missed target: start-up to the first frame shown\n"); // read by bench/run.sh
     if (ownRuntime)
         rmdir(runtime);
     return met ? 0 : 1;

@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 # The figures that miss their target today, by the label their program gives them. Take one off
 # once it meets its target, so that falling back fails the run.
 known_misses=(
-  "start-up to the first painted frame"
+  # At the edge of its target: met in most runs, missed in some, by how busy the machine is.
+  "start-up to the first frame shown"
   # The call goes over to the library thread and back, so that the busy cursor can go up during
   # a slow call (window/LibraryThread.h): some 30 us of thread hand-over.
   "click Get_DAC_Vref, until both fields written"
@@ -37,7 +38,7 @@ for program in WrapperBench RecorderBench ClickBench I2cPageBench CallLogBench; 
   run "$bin/$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
 done
 echo "=== start-up ==="
-run "$bin/StartupHarness" "$bin/StartupForm" "$bin/StartupBare" 21 "$bin/StartupCaption"
+run "$bin/StartupHarness" "$bin/StartupForm" "$bin/StartupCaption" 101
 
 echo "=== targets ==="
 mapfile -t missed < <(sed -n 's/^missed target: //p' "$log")

@@ -1,25 +1,34 @@
 // Drives wrapper operations with random argument texts against the simulated chip, seen through
-// the recording test double, and checks what only random inputs find:
+// the recording test double, and checks properties that hold for every operation, which only
+// random inputs put to the test:
 //  - nothing crashes and nothing is read or written outside a buffer (the sanitizers; every
 //    buffer the window would hand over is a heap block of exactly its size);
-//  - no rejected text (empty, or with a character IsHexText refuses) and no unconvertible one
-//    ever reaches a library call;
-//  - a ConversionError names the first text that did not convert, with the right message, and
-//    leaves the outputs as the operation's style does: Response1 and Response2 emptied and
-//    nothing written anywhere (out style), or every output as it was passed in (in/out style);
-//  - otherwise the library sees exactly the calls the converted values make, the values read
-//    by ReferenceText.h, not by the wrapper's own conversion.
-// The status words and decoded texts are the table-driven tests' to check; here the library may
-// answer any result and fill its buffers with any bytes, so that every decoding runs on them.
+//  - every integer the library receives is the reading of one argument text by ReferenceText.h
+//    (an independent reading, not the wrapper's own), or its low 8 bits where the library takes
+//    a byte, in the order the texts stand among the operation's parameters; the bytes of a
+//    buffer the library is handed count in the buffer's place;
+//  - a text that is empty or has a character IsHexText refuses means no call at all;
+//  - a text that does not convert raises a ConversionError that names the first such text, with
+//    the right message, and leaves the outputs as the operation's style does: every output
+//    emptied (out style) or every output as it was passed in (in/out style), and no call.
+// The status words, decoded texts and which library function is called are the table-driven
+// tests' to check; here the library may answer any result and fill its buffers with any bytes,
+// so that every decoding runs on them.
+//
+// The list of operations holds each one's name and wrapper function, whose parameter types tell
+// its texts (a text, four pin texts, the 1024 I2C data texts) and its outputs, and what the
+// properties need beyond that (Needs): how the library takes a group of texts where it takes
+// other than each whole text as a 32-bit value, and the operation's output style.
 //
 // Input, read with FuzzedDataProvider as records until it runs out. A record is:
-//   the operation's name, then each of its argument texts, as random-length strings (each ends
-//   at a backslash followed by another character; two backslashes stand for one);
+//   the operation's name, then each of its argument texts in parameter order, as random-length
+//   strings (each ends at a backslash followed by another character; two backslashes stand for
+//   one); for Write_I2C_Data, after its three other texts, a count (0 to 8, from the end) of data
+//   texts, repeated over all 1024 of them;
 //   from the end of the input: a bool, true for the library to answer in the chip's place, and
 //   then the 32-bit result it answers and the bytes it fills into the buffers it writes.
 // A record whose name is no operation's is passed over, so a seed keeps its meaning when
-// operations are added. Write_I2C_Data takes, after its three texts, a count (0 to 8, from the
-// end) of data texts, repeated over all 1024 of them.
+// operations are added.
 
 #include "ReferenceText.h"
 #include "simulator/SimulatedChip.h"
@@ -35,10 +44,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,11 +61,11 @@ using Texts = std::vector<std::string>;
 // What every output holds before an operation, so that one left alone is told from one emptied.
 const std::string kUntouched = "(untouched)";
 
-// Every output any operation has; each operation uses some of them.
+// Every output any operation has; each operation takes those its parameters ask for, in order.
 struct Outputs
 {
-    std::string Response1, Response2, extra;
-    PinTexts designations, directions, latches;
+    std::array<std::string, 3> texts; // Response1, Response2 and a third where there is one
+    std::array<PinTexts, 3> pins;     // designations, directions, latches
     AdcTexts adc;
     std::unique_ptr<I2cDataTexts> data = std::make_unique<I2cDataTexts>(); // the read's result texts
     std::vector<uint8_t> buffer; // a string or version read's, of exactly the window's size
@@ -66,17 +79,142 @@ struct Outputs
 
     std::vector<std::string*> all()
     {
-        std::vector<std::string*> texts{&Response1, &Response2, &extra};
-        for (auto* pins : {&designations, &directions, &latches})
-            for (std::string& text : *pins)
-                texts.push_back(&text);
-        for (std::string& text : adc)
-            texts.push_back(&text);
-        for (std::string& text : *data)
-            texts.push_back(&text);
-        return texts;
+        std::vector<std::string*> all;
+        const auto add = [&all](auto& texts) {
+            for (std::string& text : texts)
+                all.push_back(&text);
+        };
+        add(texts);
+        for (PinTexts& pinTexts : pins)
+            add(pinTexts);
+        add(adc);
+        add(*data);
+        return all;
     }
 };
+
+// ---------------------------------------------------------------------------------------------
+// An operation's parameters, told by their types: texts going in, outputs, a buffer
+
+// Hands out the texts of a record in order and the outputs each parameter takes, and notes the
+// outputs it handed out.
+struct Binder
+{
+    const Texts& texts;
+    Outputs& out;
+    std::vector<std::string*>& handedOut;
+    std::size_t nextText = 0, nextOutput = 0, nextPins = 0;
+
+    const std::string& text() { return texts.at(nextText++); }
+    template <std::size_t N> std::array<std::string, N>& outputs()
+    {
+        std::array<std::string, N>* taken = nullptr;
+        if constexpr (N == mcp2221::kPinCount)
+            taken = &out.pins.at(nextPins++);
+        else if constexpr (N == mcp2221::kAdcChannelCount)
+            taken = &out.adc;
+        else
+            taken = out.data.get();
+        for (std::string& output : *taken)
+            handedOut.push_back(&output);
+        return *taken;
+    }
+    std::string& output()
+    {
+        std::string& taken = out.texts.at(nextOutput++);
+        handedOut.push_back(&taken);
+        return taken;
+    }
+};
+
+template <class P> struct Parameter;
+
+template <> struct Parameter<const std::string&>
+{
+    static constexpr std::size_t kTexts = 1;
+    struct Held
+    {
+        std::string text;
+        const std::string& get() const { return text; }
+    };
+    static Held take(Binder& binder) { return {binder.text()}; }
+};
+
+template <std::size_t N> struct Parameter<const std::array<std::string, N>&>
+{
+    static constexpr std::size_t kTexts = N;
+    struct Held
+    {
+        std::unique_ptr<std::array<std::string, N>> texts;
+        const std::array<std::string, N>& get() const { return *texts; }
+    };
+    static Held take(Binder& binder)
+    {
+        auto texts = std::make_unique<std::array<std::string, N>>();
+        for (std::string& text : *texts)
+            text = binder.text();
+        return {std::move(texts)};
+    }
+};
+
+template <> struct Parameter<std::string&>
+{
+    static constexpr std::size_t kTexts = 0;
+    struct Held
+    {
+        std::string* output;
+        std::string& get() const { return *output; }
+    };
+    static Held take(Binder& binder) { return {&binder.output()}; }
+};
+
+template <std::size_t N> struct Parameter<std::array<std::string, N>&>
+{
+    static constexpr std::size_t kTexts = 0;
+    struct Held
+    {
+        std::array<std::string, N>* outputs;
+        std::array<std::string, N>& get() const { return *outputs; }
+    };
+    static Held take(Binder& binder) { return {&binder.template outputs<N>()}; }
+};
+
+template <> struct Parameter<uint8_t*>
+{
+    static constexpr std::size_t kTexts = 0;
+    struct Held
+    {
+        uint8_t* buffer;
+        uint8_t* get() const { return buffer; }
+    };
+    static Held take(Binder& binder) { return {binder.out.buffer.data()}; }
+};
+
+// Calls the operation with the record's texts, in parameter order, and the outputs its
+// parameters take, which it notes in `handedOut` before the call.
+using Runner = std::function<void(DeviceWrapper&, const Texts&, Outputs&, std::vector<std::string*>& handedOut)>;
+
+template <class... P> Runner runnerOf(void (DeviceWrapper::*operation)(P...))
+{
+    return [operation](DeviceWrapper& wrapper, const Texts& texts, Outputs& out, std::vector<std::string*>& handedOut) {
+        Binder binder{texts, out, handedOut};
+        // A braced list: the parameters take their texts and outputs from left to right.
+        std::tuple<typename Parameter<P>::Held...> held{Parameter<P>::take(binder)...};
+        std::apply([&](const auto&... parameter) { (wrapper.*operation)(parameter.get()...); }, held);
+    };
+}
+
+// The sizes of the operation's groups of texts (a text, the four pin texts, the I2C data texts),
+// in parameter order.
+template <class... P> std::vector<std::size_t> textGroupsOf(void (DeviceWrapper::*)(P...))
+{
+    std::vector<std::size_t> groups;
+    ((Parameter<P>::kTexts > 0 ? groups.push_back(Parameter<P>::kTexts) : void()), ...);
+    return groups;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the properties need of an operation beyond its parameters
 
 // How an operation treats its outputs: out style empties every one on entry, in/out style
 // writes only those its rules name.
@@ -86,152 +224,164 @@ enum class Style
     InOut,
 };
 
-// How an operation goes from its texts to the library call.
-enum class Kind
+// How the library takes a group of texts, where it takes other than each text read whole and
+// passed as its 32-bit value.
+struct TextGroup
 {
-    Frame,     // every text tested, then all converted first to last, then the call
-    ZeroOrOne, // the frame with one text, and no call for a value other than 0 or 1
-    VidPid,    // the first four characters of each text, read as hexadecimal
-    PinConfig, // which, the four designations, directions, latches; converted pin by pin
-    I2cWrite,  // address, length, speed, then the first `length` data texts
-    I2cRead,   // address, length, speed
-    VidPidRead // no texts: the VID, and the PID only after a good VID
+    std::size_t index = 0;                             // its place among the operation's groups of texts
+    bool byte = false;                                 // the library takes the low 8 bits
+    std::size_t cut = 0;                               // when not 0, only this many first characters are read ...
+    std::string prefix;                                // ... with this put before them when converted
+    std::optional<std::pair<int32_t, int32_t>> values; // any other value: no call
+    // When set: only the first n texts of the group are read, n the value of that group, and
+    // they are tested and converted after all the others.
+    std::optional<std::size_t> counter;
+
+    TextGroup asByte() const { return with(&TextGroup::byte, true); }
+    TextGroup firstCharacters(std::size_t count, std::string before) const
+    {
+        return with(&TextGroup::cut, count).with(&TextGroup::prefix, std::move(before));
+    }
+    TextGroup onlyValues(int32_t lowest, int32_t highest) const
+    {
+        return with(&TextGroup::values, std::optional(std::pair{lowest, highest}));
+    }
+    TextGroup countedBy(std::size_t group) const { return with(&TextGroup::counter, std::optional(group)); }
+
+private:
+    template <class T, class V> TextGroup with(T TextGroup::*member, V value) const
+    {
+        TextGroup changed = *this;
+        changed.*member = std::move(value);
+        return changed;
+    }
 };
+
+TextGroup group(std::size_t index)
+{
+    TextGroup group;
+    group.index = index;
+    return group;
+}
+
+// The order in which an operation tests and converts its texts: group by group, or the groups
+// of pin texts pin by pin (GP0's of each group, then GP1's, ...), while the library still takes
+// them group by group.
+enum class Order
+{
+    GroupByGroup,
+    PinByPin,
+};
+
+struct Needs
+{
+    Style style = Style::Out;
+    std::vector<TextGroup> groups;
+    std::size_t bufferSize = 0; // of the caller's buffer, for the string and version reads
+    Order order = Order::GroupByGroup;
+};
+
+Needs outStyle(std::vector<TextGroup> groups = {}, Order order = Order::GroupByGroup)
+{
+    return {Style::Out, std::move(groups), 0, order};
+}
+
+Needs inOutStyle(std::vector<TextGroup> groups = {}, std::size_t bufferSize = 0)
+{
+    return {Style::InOut, std::move(groups), bufferSize, Order::GroupByGroup};
+}
 
 struct Operation
 {
     std::string_view name;
-    Kind kind;
-    Style style;
-    std::size_t textCount;
-    // The call the converted values make: "%" stands for the next value in decimal, "%b" for its
-    // low 8 bits. PinConfig and the I2C transfers add the bytes handed over themselves.
-    const char* call;
-    std::size_t bufferSize; // of the caller's buffer, for the string and version reads
-    void (*run)(DeviceWrapper&, const Texts&, Outputs&);
+    Runner run;
+    std::vector<std::size_t> textGroups;
+    Needs needs;
+
+    TextGroup group(std::size_t index) const
+    {
+        for (const TextGroup& group : needs.groups)
+            if (group.index == index)
+                return group;
+        return ::group(index);
+    }
 };
+
+template <class Function> Operation operation(std::string_view name, Function function, Needs needs = outStyle())
+{
+    return {name, runnerOf(function), textGroupsOf(function), std::move(needs)};
+}
 
 using W = DeviceWrapper;
-using O = Outputs;
-using T = Texts;
+using mcp2221::kMaxI2cTransfer;
 
-// clang-format off
 const Operation kOperations[] = {
-    {"DLLStart", Kind::Frame, Style::InOut, 0, "DllInit()", 0,
-     [](W& w, const T&, O& o) { w.DLLStart(o.Response1, o.Response2); }},
-    {"Get_Connection_Status", Kind::Frame, Style::InOut, 0, "GetConnectionStatus()", 0,
-     [](W& w, const T&, O& o) { w.Get_Connection_Status(o.Response1, o.Response2); }},
-    {"Get_Device_Count", Kind::Frame, Style::InOut, 0, "GetDevCount()", 0,
-     [](W& w, const T&, O& o) { w.Get_Device_Count(o.Response1); }},
+    operation("DLLStart", &W::DLLStart, inOutStyle()),
+    operation("Get_Connection_Status", &W::Get_Connection_Status, inOutStyle()),
+    operation("Get_Device_Count", &W::Get_Device_Count, inOutStyle()),
 
-    {"Get_VID_PID", Kind::VidPidRead, Style::InOut, 0, "", 0,
-     [](W& w, const T&, O& o) { w.Get_VID_PID(o.Response2, o.extra, o.Response1); }},
-    {"Set_VID_PID", Kind::VidPid, Style::InOut, 2, "SetUsbVidPid(%,%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_VID_PID(t[0], t[1], o.Response1, o.Response2); }},
-    {"Get_Power_Source", Kind::Frame, Style::InOut, 0, "GetUsbPowerSource()", 0,
-     [](W& w, const T&, O& o) { w.Get_Power_Source(o.Response2, o.Response1); }},
-    {"Set_Power_Source", Kind::ZeroOrOne, Style::InOut, 1, "SetUsbPowerSource(%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_Power_Source(t[0], o.Response1, o.Response2); }},
-    {"Get_Rem_Wakeup_Enable", Kind::Frame, Style::InOut, 0, "GetUsbRemoteWakeupEnable()", 0,
-     [](W& w, const T&, O& o) { w.Get_Rem_Wakeup_Enable(o.Response1, o.Response2); }},
-    {"Set_Rem_Wakeup_Enable", Kind::ZeroOrOne, Style::InOut, 1, "SetUsbRemoteWakeupEnable(%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_Rem_Wakeup_Enable(t[0], o.Response1, o.Response2); }},
-    {"Get_Current_Requirement", Kind::Frame, Style::InOut, 0, "GetUsbCurrentRequirement()", 0,
-     [](W& w, const T&, O& o) { w.Get_Current_Requirement(o.Response1, o.Response2); }},
-    {"Set_Current_Requirement", Kind::Frame, Style::InOut, 1, "SetUsbCurrentRequirement(%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_Current_Requirement(t[0], o.Response1, o.Response2); }},
-    {"Get_Manufacturer", Kind::Frame, Style::InOut, 0, "GetUsbStringManufacturer(*)", mcp2221::kManufacturerSize,
-     [](W& w, const T&, O& o) { w.Get_Manufacturer(o.buffer.data(), o.Response1); }},
-    {"Get_Descriptor", Kind::Frame, Style::InOut, 0, "GetUsbStringDescriptor(*)", mcp2221::kDescriptorSize,
-     [](W& w, const T&, O& o) { w.Get_Descriptor(o.buffer.data(), o.Response1); }},
-    {"Get_Ser_Number", Kind::Frame, Style::InOut, 0, "GetSerialNumber(*)", mcp2221::kSerialNumberSize,
-     [](W& w, const T&, O& o) { w.Get_Ser_Number(o.buffer.data(), o.Response1); }},
-    {"Get_Fac_Ser_Number", Kind::Frame, Style::InOut, 0, "GetFactorySerialNumber(*)", mcp2221::kFactorySerialNumberSize,
-     [](W& w, const T&, O& o) { w.Get_Fac_Ser_Number(o.buffer.data(), o.Response1); }},
-    {"Get_Ser_Num_En_Enable", Kind::Frame, Style::InOut, 0, "GetSerialNumberEnumerationEnable()", 0,
-     [](W& w, const T&, O& o) { w.Get_Ser_Num_En_Enable(o.Response1, o.Response2); }},
-    {"Set_Ser_Num_En_Enable", Kind::ZeroOrOne, Style::InOut, 1, "SetSerialNumberEnumerationEnable(%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_Ser_Num_En_Enable(t[0], o.Response1, o.Response2); }},
-    {"Get_Firmware_Version", Kind::Frame, Style::InOut, 0, "GetFirmwareVersion(*)", mcp2221::kVersionSize,
-     [](W& w, const T&, O& o) { w.Get_Firmware_Version(o.buffer.data(), o.Response1, o.Response2); }},
-    {"Get_Hardware_Version", Kind::Frame, Style::InOut, 0, "GetHardwareVersion(*)", mcp2221::kVersionSize,
-     [](W& w, const T&, O& o) { w.Get_Hardware_Version(o.buffer.data(), o.Response1, o.Response2); }},
+    operation("Get_VID_PID", &W::Get_VID_PID, inOutStyle()),
+    // The VID and the PID: the first four characters of each, read as hexadecimal.
+    operation("Set_VID_PID", &W::Set_VID_PID,
+              inOutStyle({group(0).firstCharacters(4, "$"), group(1).firstCharacters(4, "$")})),
+    operation("Get_Power_Source", &W::Get_Power_Source, inOutStyle()),
+    operation("Set_Power_Source", &W::Set_Power_Source, inOutStyle({group(0).onlyValues(0, 1)})),
+    operation("Get_Rem_Wakeup_Enable", &W::Get_Rem_Wakeup_Enable, inOutStyle()),
+    operation("Set_Rem_Wakeup_Enable", &W::Set_Rem_Wakeup_Enable, inOutStyle({group(0).asByte().onlyValues(0, 1)})),
+    operation("Get_Current_Requirement", &W::Get_Current_Requirement, inOutStyle()),
+    operation("Set_Current_Requirement", &W::Set_Current_Requirement, inOutStyle()),
+    operation("Get_Manufacturer", &W::Get_Manufacturer, inOutStyle({}, mcp2221::kManufacturerSize)),
+    operation("Get_Descriptor", &W::Get_Descriptor, inOutStyle({}, mcp2221::kDescriptorSize)),
+    operation("Get_Ser_Number", &W::Get_Ser_Number, inOutStyle({}, mcp2221::kSerialNumberSize)),
+    operation("Get_Fac_Ser_Number", &W::Get_Fac_Ser_Number, inOutStyle({}, mcp2221::kFactorySerialNumberSize)),
+    operation("Get_Ser_Num_En_Enable", &W::Get_Ser_Num_En_Enable, inOutStyle()),
+    operation("Set_Ser_Num_En_Enable", &W::Set_Ser_Num_En_Enable, inOutStyle({group(0).asByte().onlyValues(0, 1)})),
+    operation("Get_Firmware_Version", &W::Get_Firmware_Version, inOutStyle({}, mcp2221::kVersionSize)),
+    operation("Get_Hardware_Version", &W::Get_Hardware_Version, inOutStyle({}, mcp2221::kVersionSize)),
 
-    {"Get_Int_Pin_Mode", Kind::Frame, Style::Out, 1, "GetInterruptPinMode(%)", 0,
-     [](W& w, const T& t, O& o) { w.Get_Int_Pin_Mode(t[0], o.Response1, o.Response2); }},
-    {"Set_Int_Pin_Mode", Kind::Frame, Style::Out, 2, "SetInterruptPinMode(%,%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_Int_Pin_Mode(t[0], t[1], o.Response1, o.Response2); }},
-    {"Get_Clock_Pin_Div_Val", Kind::Frame, Style::Out, 1, "GetClockPinDividerValue(%)", 0,
-     [](W& w, const T& t, O& o) { w.Get_Clock_Pin_Div_Val(t[0], o.Response1, o.Response2, o.extra); }},
-    {"Get_Clock_Pin_Duty_Cycle", Kind::Frame, Style::Out, 1, "GetClockPinDutyCycle(%)", 0,
-     [](W& w, const T& t, O& o) { w.Get_Clock_Pin_Duty_Cycle(t[0], o.Response1, o.Response2, o.extra); }},
-    {"Set_Clock_Pin_Config", Kind::Frame, Style::Out, 3, "SetClockPinConfiguration(%,%,%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_Clock_Pin_Config(t[0], t[1], t[2], o.Response1, o.Response2); }},
-    {"Get_GP_Pin_Config", Kind::Frame, Style::Out, 1, "GetGpPinConfiguration(%,*,*,*)", 0,
-     [](W& w, const T& t, O& o) {
-         w.Get_GP_Pin_Config(t[0], o.designations, o.directions, o.latches, o.Response1, o.Response2);
-     }},
-    {"Set_GP_Pin_Config", Kind::PinConfig, Style::Out, 13, "SetGpPinConfiguration(%b,*,*,*)", 0,
-     [](W& w, const T& t, O& o) {
-         w.Set_GP_Pin_Config(t[0], {t[1], t[2], t[3], t[4]}, {t[5], t[6], t[7], t[8]}, {t[9], t[10], t[11], t[12]},
-                             o.Response1, o.Response2);
-     }},
-    {"Get_GP_Pin_Dir", Kind::Frame, Style::Out, 2, "GetGpPinDirection(%,%)", 0,
-     [](W& w, const T& t, O& o) { w.Get_GP_Pin_Dir(t[0], t[1], o.Response1, o.Response2); }},
-    {"Set_GP_Pin_Dir", Kind::Frame, Style::Out, 3, "SetGpPinDirection(%,%,%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_GP_Pin_Dir(t[0], t[1], t[2], o.Response1, o.Response2); }},
+    operation("Get_Int_Pin_Mode", &W::Get_Int_Pin_Mode),
+    operation("Set_Int_Pin_Mode", &W::Set_Int_Pin_Mode),
+    operation("Get_Clock_Pin_Div_Val", &W::Get_Clock_Pin_Div_Val),
+    operation("Get_Clock_Pin_Duty_Cycle", &W::Get_Clock_Pin_Duty_Cycle),
+    operation("Set_Clock_Pin_Config", &W::Set_Clock_Pin_Config),
+    operation("Get_GP_Pin_Config", &W::Get_GP_Pin_Config),
+    // Which, the designations, the directions, the latches: all bytes.
+    operation("Set_GP_Pin_Config", &W::Set_GP_Pin_Config,
+              outStyle({group(0).asByte(), group(1).asByte(), group(2).asByte(), group(3).asByte()}, Order::PinByPin)),
+    operation("Get_GP_Pin_Dir", &W::Get_GP_Pin_Dir),
+    operation("Set_GP_Pin_Dir", &W::Set_GP_Pin_Dir),
 
-    {"Get_DAC_Vref", Kind::Frame, Style::Out, 0, "GetDacVoltageReference()", 0,
-     [](W& w, const T&, O& o) { w.Get_DAC_Vref(o.Response1, o.Response2); }},
-    {"Set_DAC_Vref", Kind::Frame, Style::Out, 2, "SetDacVoltageReference(%,%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_DAC_Vref(t[0], t[1], o.Response1, o.Response2); }},
-    {"Get_DAC_Value", Kind::Frame, Style::Out, 0, "GetDacValue()", 0,
-     [](W& w, const T&, O& o) { w.Get_DAC_Value(o.Response1, o.Response2); }},
-    {"Set_DAC_Value", Kind::Frame, Style::Out, 2, "SetDacValue(%,%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_DAC_Value(t[0], t[1], o.Response1, o.Response2); }},
-    {"Get_ADC_Ref", Kind::Frame, Style::Out, 0, "GetAdcVoltageReference()", 0,
-     [](W& w, const T&, O& o) { w.Get_ADC_Ref(o.Response1, o.Response2); }},
-    {"Set_ADC_Ref", Kind::Frame, Style::Out, 2, "SetAdcVoltageReference(%,%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_ADC_Ref(t[0], t[1], o.Response1, o.Response2); }},
-    {"Get_In_Pin_Val_LEDUartTx", Kind::Frame, Style::Out, 0, "GetInitialPinValueLedUartTx()", 0,
-     [](W& w, const T&, O& o) { w.Get_In_Pin_Val_LEDUartTx(o.Response1, o.Response2); }},
-    {"Set_In_Pin_Val_LEDUartTx", Kind::Frame, Style::Out, 1, "SetInitialPinValueLedUartTx(%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_In_Pin_Val_LEDUartTx(t[0], o.Response1, o.Response2); }},
-    {"Get_In_Pin_Val_LEDUartRx", Kind::Frame, Style::Out, 0, "GetInitialPinValueLedUartRx()", 0,
-     [](W& w, const T&, O& o) { w.Get_In_Pin_Val_LEDUartRx(o.Response1, o.Response2); }},
-    {"Set_In_Pin_Val_LEDUartRx", Kind::Frame, Style::Out, 1, "SetInitialPinValueLedUartRx(%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_In_Pin_Val_LEDUartRx(t[0], o.Response1, o.Response2); }},
-    {"Get_In_Pin_Val_LEDI2C", Kind::Frame, Style::Out, 0, "GetInitialPinValueLedI2c()", 0,
-     [](W& w, const T&, O& o) { w.Get_In_Pin_Val_LEDI2C(o.Response1, o.Response2); }},
-    {"Set_In_Pin_Val_LEDI2C", Kind::Frame, Style::Out, 1, "SetInitialPinValueLedI2c(%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_In_Pin_Val_LEDI2C(t[0], o.Response1, o.Response2); }},
-    {"Get_In_Pin_Val_Sspnd", Kind::Frame, Style::Out, 0, "GetInitialPinValueSspnd()", 0,
-     [](W& w, const T&, O& o) { w.Get_In_Pin_Val_Sspnd(o.Response1, o.Response2); }},
-    {"Set_In_Pin_Val_Sspnd", Kind::Frame, Style::Out, 1, "SetInitialPinValueSspnd(%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_In_Pin_Val_Sspnd(t[0], o.Response1, o.Response2); }},
-    {"Get_In_Pin_Val_USBcfg", Kind::Frame, Style::Out, 0, "GetInitialPinValueUsbcfg()", 0,
-     [](W& w, const T&, O& o) { w.Get_In_Pin_Val_USBcfg(o.Response1, o.Response2); }},
-    {"Set_In_Pin_Val_USBcfg", Kind::Frame, Style::Out, 1, "SetInitialPinValueUsbcfg(%)", 0,
-     [](W& w, const T& t, O& o) { w.Set_In_Pin_Val_USBcfg(t[0], o.Response1, o.Response2); }},
+    operation("Get_DAC_Vref", &W::Get_DAC_Vref),
+    operation("Set_DAC_Vref", &W::Set_DAC_Vref),
+    operation("Get_DAC_Value", &W::Get_DAC_Value),
+    operation("Set_DAC_Value", &W::Set_DAC_Value),
+    operation("Get_ADC_Ref", &W::Get_ADC_Ref),
+    operation("Set_ADC_Ref", &W::Set_ADC_Ref),
+    operation("Get_In_Pin_Val_LEDUartTx", &W::Get_In_Pin_Val_LEDUartTx),
+    operation("Set_In_Pin_Val_LEDUartTx", &W::Set_In_Pin_Val_LEDUartTx),
+    operation("Get_In_Pin_Val_LEDUartRx", &W::Get_In_Pin_Val_LEDUartRx),
+    operation("Set_In_Pin_Val_LEDUartRx", &W::Set_In_Pin_Val_LEDUartRx),
+    operation("Get_In_Pin_Val_LEDI2C", &W::Get_In_Pin_Val_LEDI2C),
+    operation("Set_In_Pin_Val_LEDI2C", &W::Set_In_Pin_Val_LEDI2C),
+    operation("Get_In_Pin_Val_Sspnd", &W::Get_In_Pin_Val_Sspnd),
+    operation("Set_In_Pin_Val_Sspnd", &W::Set_In_Pin_Val_Sspnd),
+    operation("Get_In_Pin_Val_USBcfg", &W::Get_In_Pin_Val_USBcfg),
+    operation("Set_In_Pin_Val_USBcfg", &W::Set_In_Pin_Val_USBcfg),
 
-    {"Reset_Device", Kind::Frame, Style::Out, 0, "ResetDevice()", 0,
-     [](W& w, const T&, O& o) { w.Reset_Device(o.Response1, o.Response2); }},
-    {"Get_ADC_Data", Kind::Frame, Style::Out, 0, "GetAdcData(*)", 0,
-     [](W& w, const T&, O& o) { w.Get_ADC_Data(o.adc, o.Response1, o.Response2); }},
-    {"Clear_Int_Pin_State", Kind::Frame, Style::Out, 0, "ClearInterruptPinState()", 0,
-     [](W& w, const T&, O& o) { w.Clear_Int_Pin_State(o.Response1, o.Response2); }},
-    {"Read_GPIO_PinValue", Kind::Frame, Style::Out, 1, "ReadGpioPinValue(%)", 0,
-     [](W& w, const T& t, O& o) { w.Read_GPIO_PinValue(t[0], o.Response1, o.Response2); }},
-    {"Write_GPIO_PinValue", Kind::Frame, Style::Out, 2, "WriteGpioPinValue(%,%)", 0,
-     [](W& w, const T& t, O& o) { w.Write_GPIO_PinValue(t[0], t[1], o.Response1, o.Response2); }},
+    operation("Reset_Device", &W::Reset_Device),
+    operation("Get_ADC_Data", &W::Get_ADC_Data),
+    operation("Clear_Int_Pin_State", &W::Clear_Int_Pin_State),
+    operation("Read_GPIO_PinValue", &W::Read_GPIO_PinValue),
+    operation("Write_GPIO_PinValue", &W::Write_GPIO_PinValue),
 
-    {"Write_I2C_Data", Kind::I2cWrite, Style::Out, 3, "WriteI2cData(%b,*,%,%)", 0, nullptr},
-    {"Read_I2C_Data", Kind::I2cRead, Style::Out, 3, "ReadI2cData(%,*,%,%)", 0,
-     [](W& w, const T& t, O& o) { w.Read_I2C_Data(t[0], t[1], t[2], *o.data, o.Response1, o.Response2); }},
-    {"Stop_I2C_DataTransfer", Kind::Frame, Style::Out, 0, "StopI2cDataTransfer()", 0,
-     [](W& w, const T&, O& o) { w.Stop_I2C_DataTransfer(o.Response1, o.Response2); }},
+    // The address (a byte), the data texts (bytes, as many as the length says), the length (at
+    // most a transfer), the speed.
+    operation("Write_I2C_Data", &W::Write_I2C_Data,
+              outStyle({group(0).asByte(), group(1).asByte().countedBy(2), group(2).onlyValues(0, kMaxI2cTransfer)})),
+    // The address, the length (at most a transfer), the speed.
+    operation("Read_I2C_Data", &W::Read_I2C_Data, outStyle({group(1).onlyValues(0, kMaxI2cTransfer)})),
+    operation("Stop_I2C_DataTransfer", &W::Stop_I2C_DataTransfer),
 };
-// clang-format on
 
 const Operation* findOperation(std::string_view name)
 {
@@ -242,30 +392,28 @@ const Operation* findOperation(std::string_view name)
 }
 
 // ---------------------------------------------------------------------------------------------
-// What the reference says an operation must do with its texts
+// What the properties say an operation must do with its texts
 
 struct Expected
 {
     std::optional<std::string> error; // the text a ConversionError must name
-    std::vector<std::string> calls;   // the library calls, as the recording double notes them
+    bool call = false;                // whether the library is called at all
+    std::vector<int64_t> integers;    // what it receives, in the order of its parameters
 };
 
-// Gives the values of `texts` when every one is accepted and converts; otherwise fills in
-// `expected` (no call, and the error's text if one did not convert) and gives nothing.
-std::optional<std::vector<int32_t>> convertAll(const Texts& texts, Expected& expected)
+// The place of a text among the record's texts: its group, its element in the group, its index.
+struct Place
 {
-    if (!std::all_of(texts.begin(), texts.end(), reference::isAccepted))
-        return std::nullopt;
-    std::vector<int32_t> values;
-    for (const std::string& text : texts) {
-        const std::optional<int32_t> value = reference::parse(text);
-        if (!value) {
-            expected.error = text;
-            return std::nullopt;
-        }
-        values.push_back(*value);
-    }
-    return values;
+    std::size_t group, element, index;
+};
+
+std::vector<Place> placesOf(const Operation& operation)
+{
+    std::vector<Place> places;
+    for (std::size_t g = 0, index = 0; g < operation.textGroups.size(); ++g)
+        for (std::size_t e = 0; e < operation.textGroups[g]; ++e)
+            places.push_back({g, e, index++});
+    return places;
 }
 
 std::string low8(int32_t value)
@@ -273,106 +421,110 @@ std::string low8(int32_t value)
     return std::to_string(static_cast<uint32_t>(value) & 0xFFu);
 }
 
-// The call pattern with the values in place.
-std::string callLine(const char* pattern, const std::vector<int32_t>& values)
+Expected expectation(const Operation& operation, const Texts& texts)
 {
-    std::string line;
-    std::size_t next = 0;
-    for (const char* p = pattern; *p != '\0'; ++p) {
-        if (*p != '%') {
-            line += *p;
-            continue;
+    const std::vector<Place> places = placesOf(operation);
+    std::vector<TextGroup> groups;
+    for (std::size_t g = 0; g < operation.textGroups.size(); ++g)
+        groups.push_back(operation.group(g));
+    std::vector<std::size_t> groupStart(operation.textGroups.size());
+    for (const Place& place : places)
+        if (place.element == 0)
+            groupStart[place.group] = place.index;
+    // The text as the operation tests it, and as it converts it.
+    const auto tested = [&](const Place& place) {
+        const TextGroup& group = groups[place.group];
+        return group.cut > 0 ? texts[place.index].substr(0, group.cut) : texts[place.index];
+    };
+    const auto converted = [&](const Place& place) { return groups[place.group].prefix + tested(place); };
+
+    Expected expected;
+    std::vector<std::optional<int32_t>> values(texts.size());
+    // First the texts that are not counted by another, then the counted ones, each stage tested
+    // as a whole, then converted text by text, then its values checked.
+    for (const bool counted : {false, true}) {
+        std::vector<Place> stage;
+        for (const Place& place : places) {
+            const TextGroup& group = groups[place.group];
+            if (group.counter.has_value() != counted)
+                continue;
+            if (counted && static_cast<int64_t>(place.element) >= *values[groupStart[*group.counter]])
+                continue;
+            stage.push_back(place);
         }
-        const int32_t value = next < values.size() ? values[next] : 0;
-        ++next;
-        if (p[1] == 'b') {
-            line += low8(value);
-            ++p;
-        } else {
-            line += std::to_string(value);
+        if (operation.needs.order == Order::PinByPin)
+            std::stable_sort(stage.begin(), stage.end(), [&](const Place& a, const Place& b) {
+                const auto pin = [&](const Place& p) {
+                    return operation.textGroups[p.group] == mcp2221::kPinCount ? p.element + 1 : 0;
+                };
+                return pin(a) < pin(b);
+            });
+        if (!std::all_of(stage.begin(), stage.end(), [&](const Place& p) { return reference::isAccepted(tested(p)); }))
+            return expected;
+        for (const Place& place : stage) {
+            values[place.index] = reference::parse(converted(place));
+            if (!values[place.index]) {
+                expected.error = converted(place);
+                return expected;
+            }
+        }
+        for (const Place& place : stage) {
+            const auto& allowed = groups[place.group].values;
+            if (allowed && (*values[place.index] < allowed->first || *values[place.index] > allowed->second))
+                return expected;
         }
     }
-    return line;
+    expected.call = true;
+    for (const Place& place : places)
+        if (values[place.index])
+            expected.integers.push_back(groups[place.group].byte ? std::stoll(low8(*values[place.index]))
+                                                                 : *values[place.index]);
+    return expected;
 }
 
-std::string byteList(const std::vector<int32_t>& values)
+// The integers the library received, call after call, each call's in the order of its
+// parameters, the bytes handed over in a buffer ("[1 2 3]" after the call) in the buffer's place.
+std::vector<int64_t> received(const std::vector<std::string>& calls)
+{
+    std::vector<int64_t> integers;
+    for (const std::string& line : calls) {
+        const std::size_t open = line.find('(');
+        const std::size_t close = line.find(')');
+        std::vector<std::vector<int64_t>> handed;
+        for (std::size_t at = line.find('[', close); at != std::string::npos; at = line.find('[', at + 1)) {
+            handed.emplace_back();
+            std::size_t next = at + 1;
+            while (line[next] != ']') {
+                std::size_t length = 0;
+                handed.back().push_back(std::stoll(line.substr(next), &length));
+                next += length;
+                if (line[next] == ' ')
+                    ++next;
+            }
+        }
+        std::size_t buffer = 0;
+        for (std::size_t at = open + 1; at < close;) {
+            const std::size_t end = std::min(line.find(',', at), close);
+            const std::string argument = line.substr(at, end - at);
+            if (argument == "*") {
+                if (buffer < handed.size())
+                    integers.insert(integers.end(), handed[buffer].begin(), handed[buffer].end());
+                ++buffer;
+            } else if (!argument.empty()) {
+                integers.push_back(std::stoll(argument));
+            }
+            at = end + 1;
+        }
+    }
+    return integers;
+}
+
+std::string numbers(const std::vector<int64_t>& values)
 {
     std::string text = "[";
     for (std::size_t i = 0; i < values.size(); ++i)
-        text += (i ? " " : "") + low8(values[i]);
+        text += (i ? " " : "") + std::to_string(values[i]);
     return text + "]";
-}
-
-// The data texts of a write: those given after the speed, repeated over all 1024.
-std::unique_ptr<I2cDataTexts> dataTexts(const Texts& given)
-{
-    auto data = std::make_unique<I2cDataTexts>();
-    for (std::size_t k = 0; !given.empty() && k < data->size(); ++k)
-        (*data)[k] = given[k % given.size()];
-    return data;
-}
-
-Expected expectation(const Operation& operation, const Texts& texts, const I2cDataTexts* data)
-{
-    Expected expected;
-    const Texts arguments(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(operation.textCount));
-    switch (operation.kind) {
-    case Kind::Frame:
-        if (const auto values = convertAll(arguments, expected))
-            expected.calls = {callLine(operation.call, *values)};
-        break;
-    case Kind::ZeroOrOne:
-        if (const auto values = convertAll(arguments, expected); values && ((*values)[0] == 0 || (*values)[0] == 1))
-            expected.calls = {callLine(operation.call, *values)};
-        break;
-    case Kind::VidPid: {
-        const Texts cut{arguments[0].substr(0, 4), arguments[1].substr(0, 4)};
-        if (!std::all_of(cut.begin(), cut.end(), reference::isAccepted))
-            break;
-        if (const auto values = convertAll({"$" + cut[0], "$" + cut[1]}, expected))
-            expected.calls = {callLine(operation.call, *values)};
-        break;
-    }
-    case Kind::PinConfig: {
-        Texts inOrder{arguments[0]};
-        for (std::size_t pin = 0; pin < mcp2221::kPinCount; ++pin)
-            for (std::size_t kind = 0; kind < 3; ++kind)
-                inOrder.push_back(arguments[1 + 4 * kind + pin]);
-        const auto values = convertAll(inOrder, expected);
-        if (!values)
-            break;
-        std::string line = callLine(operation.call, *values);
-        for (std::size_t kind = 0; kind < 3; ++kind) {
-            std::vector<int32_t> pins;
-            for (std::size_t pin = 0; pin < mcp2221::kPinCount; ++pin)
-                pins.push_back((*values)[1 + 3 * pin + kind]);
-            line += byteList(pins);
-        }
-        expected.calls = {line};
-        break;
-    }
-    case Kind::I2cWrite:
-    case Kind::I2cRead: {
-        const auto values = convertAll(arguments, expected);
-        if (!values || (*values)[1] < 0 || (*values)[1] > mcp2221::kMaxI2cTransfer)
-            break;
-        std::string line = callLine(operation.call, *values);
-        if (operation.kind == Kind::I2cWrite) {
-            // Only now the first `length` data texts, tested and converted like the others.
-            const auto count = static_cast<std::ptrdiff_t>((*values)[1]);
-            const auto bytes = convertAll(Texts(data->begin(), data->begin() + count), expected);
-            if (!bytes)
-                break;
-            if (count > 0)
-                line += byteList(*bytes);
-        }
-        expected.calls = {line};
-        break;
-    }
-    case Kind::VidPidRead:
-        break; // checked on its own: the calls depend on the VID read
-    }
-    return expected;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -411,12 +563,23 @@ std::string shown(const std::string& text)
     return result + "\"";
 }
 
+// The texts of a record, the first few of a long list (the I2C data texts) only.
+std::string shownTexts(const Texts& texts)
+{
+    constexpr std::size_t kShown = 20;
+    std::string line;
+    for (std::size_t i = 0; i < texts.size() && i < kShown; ++i)
+        line += " " + shown(texts[i]);
+    if (texts.size() > kShown)
+        line += " ...(" + std::to_string(texts.size()) + " texts)";
+    return line;
+}
+
 [[noreturn]] void violation(const Operation& operation, const Texts& texts, const std::vector<std::string>& calls,
                             const std::string& what)
 {
-    std::fprintf(stderr, "\nOperationFuzzer: %s: %s\n  texts:", std::string(operation.name).c_str(), what.c_str());
-    for (const std::string& text : texts)
-        std::fprintf(stderr, " %s", shown(text).c_str());
+    std::fprintf(stderr, "\nOperationFuzzer: %s: %s\n  texts:%s", std::string(operation.name).c_str(), what.c_str(),
+                 shownTexts(texts).c_str());
     std::fprintf(stderr, "\n  library calls:");
     for (const std::string& call : calls)
         std::fprintf(stderr, " %s", shown(call).c_str());
@@ -427,9 +590,7 @@ std::string shown(const std::string& text)
 void traceRecord(const Operation& operation, const Texts& texts, const std::vector<std::string>& calls,
                  const std::optional<std::string>& error)
 {
-    std::fprintf(stderr, "%s", std::string(operation.name).c_str());
-    for (const std::string& text : texts)
-        std::fprintf(stderr, " %s", shown(text).c_str());
+    std::fprintf(stderr, "%s%s", std::string(operation.name).c_str(), shownTexts(texts).c_str());
     if (error)
         std::fprintf(stderr, " -> ConversionError %s", shown(*error).c_str());
     for (const std::string& call : calls)
@@ -488,33 +649,41 @@ void answerFromTheChip(RecordingLibrary& library)
 void runRecord(Context& context, FuzzedDataProvider& input)
 {
     constexpr std::size_t kMaxTextLength = 300;
+    constexpr std::size_t kMaxGivenDataTexts = 8;
     const Operation* found = findOperation(input.ConsumeRandomLengthString(40));
     if (found == nullptr)
         return;
     const Operation& operation = *found;
-    Texts texts;
-    for (std::size_t i = 0; i < operation.textCount; ++i)
-        texts.push_back(input.ConsumeRandomLengthString(kMaxTextLength));
-    std::unique_ptr<I2cDataTexts> data;
-    if (operation.kind == Kind::I2cWrite) {
-        Texts given(input.ConsumeIntegralInRange<std::size_t>(0, 8));
+    const std::vector<Place> places = placesOf(operation);
+    std::vector<bool> counted;
+    for (std::size_t g = 0; g < operation.textGroups.size(); ++g)
+        counted.push_back(operation.group(g).counter.has_value());
+    Texts texts(places.size());
+    // The texts in parameter order, those of a counted group (the I2C data texts) last: a few
+    // given texts, repeated over the whole group.
+    for (const Place& place : places)
+        if (!counted[place.group])
+            texts[place.index] = input.ConsumeRandomLengthString(kMaxTextLength);
+    for (std::size_t g = 0; g < operation.textGroups.size(); ++g) {
+        if (!counted[g])
+            continue;
+        Texts given(input.ConsumeIntegralInRange<std::size_t>(0, kMaxGivenDataTexts));
         for (std::string& text : given)
             text = input.ConsumeRandomLengthString(kMaxTextLength);
-        texts.insert(texts.end(), given.begin(), given.end());
-        data = dataTexts(given);
+        for (const Place& place : places)
+            if (place.group == g && !given.empty())
+                texts[place.index] = given[place.element % given.size()];
     }
     if (input.ConsumeBool())
         answerInChipsPlace(context.library, input, input.ConsumeIntegral<int32_t>());
 
     Outputs& out = context.out;
-    out.reset(operation.bufferSize);
+    out.reset(operation.needs.bufferSize);
     context.library.calls.clear();
+    std::vector<std::string*> handedOut;
     std::optional<std::string> error;
     try {
-        if (operation.kind == Kind::I2cWrite)
-            context.wrapper.Write_I2C_Data(texts[0], *data, texts[1], texts[2], out.Response1, out.Response2);
-        else
-            operation.run(context.wrapper, texts, out);
+        operation.run(context.wrapper, texts, out, handedOut);
     } catch (const ConversionError& conversionError) {
         error = conversionError.text();
         if (conversionError.what() != reference::conversionMessage(conversionError.text()))
@@ -527,29 +696,26 @@ void runRecord(Context& context, FuzzedDataProvider& input)
     if (std::getenv("OPERATION_FUZZER_TRACE") != nullptr) // what each record of an input does
         traceRecord(operation, texts, calls, error);
 
-    if (operation.kind == Kind::VidPidRead) {
-        if (calls.empty() || calls.size() > 2 || calls[0] != "GetUsbVid()" ||
-            (calls.size() == 2 && calls[1] != "GetUsbPid()"))
-            fail("the VID and PID are not read one after the other");
-        return;
-    }
-
-    const Expected expected = expectation(operation, texts, data.get());
+    const Expected expected = expectation(operation, texts);
     if (error != expected.error)
         fail(expected.error ? "no ConversionError naming " + shown(*expected.error) + ", but " +
                                   (error ? "one naming " + shown(*error) : std::string("none"))
                             : "a ConversionError naming " + shown(*error) + " where every text converts");
-    if (calls != expected.calls)
-        fail(expected.calls.empty() ? "the library was called where its rules allow no call"
-                                    : "the library saw other calls than " + shown(expected.calls.front()));
+    if (!expected.call && !calls.empty())
+        fail("the library was called although a text was refused or did not convert, or a value is not taken");
+    if (expected.call && received(calls) != expected.integers)
+        fail("the library received " + numbers(received(calls)) + " where the texts read " +
+             numbers(expected.integers));
     if (error) {
         // The outputs stay as the operation's style leaves them before its first step.
-        const std::string& left = operation.style == Style::Out ? std::string() : kUntouched;
-        for (const std::string* text : out.all())
-            if (*text != kUntouched && *text != left)
-                fail("after the ConversionError an output reads " + shown(*text));
-        if (operation.style == Style::Out && (out.Response1 != "" || out.Response2 != ""))
-            fail("after the ConversionError Response1 and Response2 are not empty");
+        std::sort(handedOut.begin(), handedOut.end());
+        for (std::string* text : out.all()) {
+            const bool handed = std::binary_search(handedOut.begin(), handedOut.end(), text);
+            const std::string& left = operation.needs.style == Style::Out && handed ? std::string() : kUntouched;
+            if (*text != left)
+                fail("after the ConversionError an output reads " + shown(*text) + " where it should read " +
+                     shown(left));
+        }
     }
 }
 

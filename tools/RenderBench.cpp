@@ -117,6 +117,7 @@ int main(int argc, char* argv[])
         qFatal("no panel beside the main window");
     }());
     form.resize(find(form, "ClientArea")->size()); // the form in full: the screen may be smaller
+    form.buildPages(); // as right after the first frame, before a person can press anything there
     session(form, *panel);
     // Both columns with everything in them.
     QApplication::processEvents();

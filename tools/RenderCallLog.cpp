@@ -41,6 +41,7 @@ int main(int argc, char* argv[])
     CallRecorder recorder(chip);
     DeviceWrapper wrapper(recorder);
     TForm1 form(wrapper);
+    form.buildPages(); // its controls are found by name
     CallLogWindow log(recorder);
 
     const auto type = [&](const char* name, const char* text) { find<QLineEdit>(form, name)->setText(text); };

@@ -3,7 +3,7 @@
 #include "ErrorBox.h"
 #include "LibraryThread.h"
 #include "RowClick.h"
-#include "ui_Unit1.h"
+#include "ui_DevicePage.h"
 #include "wrapper/DeviceWrapper.h"
 
 #include <array>
@@ -14,16 +14,17 @@
 
 void TForm1::wireDevicePage()
 {
-    onClick(ui->Button_Reset_Device, &TForm1::Button_Reset_DeviceClick);
-    onClick(ui->Button_Get_ADC_Data, &TForm1::Button_Get_ADC_DataClick);
-    onClick(ui->Button_Clear_Int_Pin_State, &TForm1::Button_Clear_Int_Pin_StateClick);
-    onClick(ui->Button_Read_GPIO_PinValue, &TForm1::Button_Read_GPIO_PinValueClick);
-    onClick(ui->Button_Write_GPIO_PinValue, &TForm1::Button_Write_GPIO_PinValueClick);
+    onClick(devicePage->Button_Reset_Device, &TForm1::Button_Reset_DeviceClick);
+    onClick(devicePage->Button_Get_ADC_Data, &TForm1::Button_Get_ADC_DataClick);
+    onClick(devicePage->Button_Clear_Int_Pin_State, &TForm1::Button_Clear_Int_Pin_StateClick);
+    onClick(devicePage->Button_Read_GPIO_PinValue, &TForm1::Button_Read_GPIO_PinValueClick);
+    onClick(devicePage->Button_Write_GPIO_PinValue, &TForm1::Button_Write_GPIO_PinValueClick);
 }
 
 void TForm1::Button_Reset_DeviceClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Reset_Device, inputs(), outputs(ui->Edit_Reset_Res1, ui->Edit_Reset_Res2));
+    clickRow(wrapper_, &DeviceWrapper::Reset_Device, inputs(),
+             outputs(devicePage->Edit_Reset_Res1, devicePage->Edit_Reset_Res2));
 }
 
 void TForm1::Button_Get_ADC_DataClick()
@@ -34,24 +35,26 @@ void TForm1::Button_Get_ADC_DataClick()
     std::string Response1;
     std::string Response2;
     callLibrary([&] { wrapper_.Get_ADC_Data(adcTexts, Response1, Response2); });
-    rowclick::writeText(ui->Edit_ADC_Res1, Response1);
-    rowclick::writeText(ui->Edit_ADC_Res2, Response2);
-    rowclick::writeText(std::array{ui->Edit_ADC1, ui->Edit_ADC2, ui->Edit_ADC3}, adcTexts);
+    rowclick::writeText(devicePage->Edit_ADC_Res1, Response1);
+    rowclick::writeText(devicePage->Edit_ADC_Res2, Response2);
+    rowclick::writeText(std::array{devicePage->Edit_ADC1, devicePage->Edit_ADC2, devicePage->Edit_ADC3}, adcTexts);
 }
 
 void TForm1::Button_Clear_Int_Pin_StateClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Clear_Int_Pin_State, inputs(), outputs(ui->Edit_IPS_Res1, ui->Edit_IPS_Res2));
+    clickRow(wrapper_, &DeviceWrapper::Clear_Int_Pin_State, inputs(),
+             outputs(devicePage->Edit_IPS_Res1, devicePage->Edit_IPS_Res2));
 }
 
 void TForm1::Button_Read_GPIO_PinValueClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Read_GPIO_PinValue, inputs(ui->Edit_R_Pin_Number),
-             outputs(ui->Edit_Read_GPIO_Res1, ui->Edit_Read_GPIO_Res2));
+    clickRow(wrapper_, &DeviceWrapper::Read_GPIO_PinValue, inputs(devicePage->Edit_R_Pin_Number),
+             outputs(devicePage->Edit_Read_GPIO_Res1, devicePage->Edit_Read_GPIO_Res2));
 }
 
 void TForm1::Button_Write_GPIO_PinValueClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Write_GPIO_PinValue, inputs(ui->Edit_W_Pin_Number, ui->Edit_W_Pin_Value),
-             outputs(ui->Edit_Wrire_GPIO_Res1, ui->Edit_Wrire_GPIO_Res2));
+    clickRow(wrapper_, &DeviceWrapper::Write_GPIO_PinValue,
+             inputs(devicePage->Edit_W_Pin_Number, devicePage->Edit_W_Pin_Value),
+             outputs(devicePage->Edit_Wrire_GPIO_Res1, devicePage->Edit_Wrire_GPIO_Res2));
 }

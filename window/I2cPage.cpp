@@ -4,6 +4,7 @@
 #include "LibraryThread.h"
 #include "RowClick.h"
 #include "StringGrid.h"
+#include "ui_I2cPage.h"
 #include "ui_Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 
@@ -25,19 +26,24 @@ constexpr int kByteRows = static_cast<int>(std::tuple_size_v<I2cDataTexts>);
 
 void TForm1::wireI2cPage()
 {
-    onClick(ui->Button_Read_I2C_Data, &TForm1::Button_Read_I2C_DataClick);
-    onClick(ui->Button_Write_I2C_Data, &TForm1::Button_Write_I2C_DataClick);
-    onClick(ui->Button_Stop_I2C_DataTransfer, &TForm1::Button_Stop_I2C_DataTransferClick);
+    onClick(i2cPage->Button_Read_I2C_Data, &TForm1::Button_Read_I2C_DataClick);
+    onClick(i2cPage->Button_Write_I2C_Data, &TForm1::Button_Write_I2C_DataClick);
+    onClick(i2cPage->Button_Stop_I2C_DataTransfer, &TForm1::Button_Stop_I2C_DataTransferClick);
 
-    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    const auto shown = [this] { runBehindErrorBox(this, [this] { TabSheet9Show(); }); };
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this, shown](int index) {
         if (ui->PageControl1->widget(index) == ui->TabSheet9)
-            runBehindErrorBox(this, [this] { TabSheet9Show(); });
+            shown();
     });
+    // Built because it was chosen before the pages were built, the page is shown already: that
+    // change of page came before the connection above.
+    if (ui->PageControl1->currentWidget() == ui->TabSheet9)
+        shown();
 }
 
 void TForm1::TabSheet9Show()
 {
-    StringGrid* grid = ui->StringGrid_Sen_i2c_Data;
+    StringGrid* grid = i2cPage->StringGrid_Sen_i2c_Data;
     const StringGrid::BulkChange bulk(*grid);
     for (int r = 1; r <= kByteRows; ++r)
         grid->setCellText(0, r, QString::number(r));
@@ -45,36 +51,36 @@ void TForm1::TabSheet9Show()
 
 void TForm1::Button_Write_I2C_DataClick()
 {
-    const std::string address = rowclick::readText(ui->Edit_Wi2c_Addr);
-    const std::string length = rowclick::readText(ui->Edit_Transm_Length);
-    const std::string speed = rowclick::readText(ui->Edit_Tr_Bus_Speed);
+    const std::string address = rowclick::readText(i2cPage->Edit_Wi2c_Addr);
+    const std::string length = rowclick::readText(i2cPage->Edit_Transm_Length);
+    const std::string speed = rowclick::readText(i2cPage->Edit_Tr_Bus_Speed);
 
     I2cDataTexts data;
     if (IsHexText(length)) {
         // A length beyond the grid is refused by the operation; the grid ends at row 1024.
         const int rows = std::min(ParseIntText(length), kByteRows);
         for (int k = 0; k < rows; ++k)
-            data[k] = ui->StringGrid_Sen_i2c_Data->cellText(1, k + 1).toStdString();
+            data[k] = i2cPage->StringGrid_Sen_i2c_Data->cellText(1, k + 1).toStdString();
     }
 
     std::string Response1, Response2;
     callLibrary([&] { wrapper_.Write_I2C_Data(address, data, length, speed, Response1, Response2); });
-    rowclick::writeText(ui->Edit_i2C_Wr_Res1, Response1);
-    rowclick::writeText(ui->Edit_i2C_Wr_Res2, Response2);
+    rowclick::writeText(i2cPage->Edit_i2C_Wr_Res1, Response1);
+    rowclick::writeText(i2cPage->Edit_i2C_Wr_Res2, Response2);
 }
 
 void TForm1::Button_Read_I2C_DataClick()
 {
-    const std::string address = rowclick::readText(ui->Edit_Ri2c_Addr);
-    const std::string length = rowclick::readText(ui->Edit_Receive_Length);
-    const std::string speed = rowclick::readText(ui->Edit_Rec_Bus_Speed);
+    const std::string address = rowclick::readText(i2cPage->Edit_Ri2c_Addr);
+    const std::string length = rowclick::readText(i2cPage->Edit_Receive_Length);
+    const std::string speed = rowclick::readText(i2cPage->Edit_Rec_Bus_Speed);
 
     if (!IsHexText(length))
         return;
     const int32_t n = ParseIntText(length);
 
     // A length beyond 1024 is refused by the operation and leaves the grid as it is.
-    StringGrid* grid = ui->StringGrid_Rec_i2c_Data;
+    StringGrid* grid = i2cPage->StringGrid_Rec_i2c_Data;
     const StringGrid::BulkChange bulk(*grid); // the grid repaints once, also after a ConversionError
     const int rows = n <= kByteRows ? n : 0;
     if (n <= kByteRows)
@@ -97,12 +103,12 @@ void TForm1::Button_Read_I2C_DataClick()
         throw;
     }
     fillRows(true);
-    rowclick::writeText(ui->Edit_i2C_Re_Res1, Response1);
-    rowclick::writeText(ui->Edit_i2C_Re_Res2, Response2);
+    rowclick::writeText(i2cPage->Edit_i2C_Re_Res1, Response1);
+    rowclick::writeText(i2cPage->Edit_i2C_Re_Res2, Response2);
 }
 
 void TForm1::Button_Stop_I2C_DataTransferClick()
 {
     clickRow(wrapper_, &DeviceWrapper::Stop_I2C_DataTransfer, inputs(),
-             outputs(ui->Edit_Stop_Res1, ui->Edit_Stop_Res2));
+             outputs(i2cPage->Edit_Stop_Res1, i2cPage->Edit_Stop_Res2));
 }

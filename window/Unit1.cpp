@@ -3,10 +3,18 @@
 #include "ErrorBox.h"
 #include "FieldMenus.h"
 #include "LibraryThread.h"
+#include "FirstFrame.h"
 #include "RowClick.h"
 #include "StringGrid.h"
 #include "WindowPlacement.h"
+#include "ui_DacAdcPage.h"
+#include "ui_DevicePage.h"
+#include "ui_GpioConfigPage.h"
+#include "ui_I2cPage.h"
+#include "ui_InitialPinValPage.h"
+#include "ui_InterruptClockPage.h"
 #include "ui_Unit1.h"
+#include "ui_UsbPage.h"
 #include "wrapper/DeviceWrapper.h"
 
 #ifdef Q_OS_LINUX
@@ -19,6 +27,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
+#include <QTabWidget>
 #include <QWindow>
 
 #include <limits>
@@ -83,22 +92,20 @@ void prepareFields(QWidget* form)
 } // namespace
 
 TForm1::TForm1(DeviceWrapper& wrapper, QWidget* parent)
-    : QWidget(parent), ui(new Ui::TForm1), wrapper_(wrapper), libraryThread_(LibraryThread::forWindow(*this))
+    : QWidget(parent), ui(new Ui::TForm1), usbPage(*this), clockPage(*this), gpioPage(*this), dacAdcPage(*this),
+      initialValuesPage(*this), devicePage(*this), i2cPage(*this), wrapper_(wrapper),
+      libraryThread_(LibraryThread::forWindow(*this))
 {
     substituteFormFont();
     ui->setupUi(this);
-    prepareFields(this);
-    addFieldCopyMenus(this);
+    preparePage(ui->TabSheet1);
 
     // Beyond the form's size the window shows the button face, as the form does.
     ui->ClientScrollArea->viewport()->setBackgroundRole(QPalette::Window);
 
     wireInitializePage();
-    wireUsbPage();
-    wirePinPages();
-    wireAnalogPages();
-    wireDevicePage();
-    wireI2cPage();
+    // A page chosen before the other pages are built has them built at once, before it is drawn.
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::buildPages);
 
 #ifdef Q_OS_LINUX
     if (DeviceChangeMonitor* monitor = DeviceChangeMonitor::watchingUdev(this))
@@ -108,12 +115,47 @@ TForm1::TForm1(DeviceWrapper& wrapper, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+void TForm1::buildPages()
+{
+    if (pagesBuilt_)
+        return;
+    pagesBuilt_ = true;
+    usbPage.build(ui->TabSheet2);
+    clockPage.build(ui->TabSheet4);
+    gpioPage.build(ui->TabSheet5);
+    dacAdcPage.build(ui->TabSheet6);
+    initialValuesPage.build(ui->TabSheet7);
+    devicePage.build(ui->TabSheet8);
+    i2cPage.build(ui->TabSheet9);
+    for (QWidget* page :
+         {ui->TabSheet2, ui->TabSheet4, ui->TabSheet5, ui->TabSheet6, ui->TabSheet7, ui->TabSheet8, ui->TabSheet9}) {
+        preparePage(page);
+        // Controls made inside a page already on the screen are shown with it.
+        if (page->isVisible())
+            for (QWidget* control : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                control->show();
+    }
+    wireUsbPage();
+    wirePinPages();
+    wireAnalogPages();
+    wireDevicePage();
+    wireI2cPage();
+}
+
+void TForm1::preparePage(QWidget* page)
+{
+    prepareFields(page);
+    addFieldCopyMenus(page);
+}
+
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (placed_ || !isWindow())
         return;
     placed_ = true;
+    if (QWindow* shown = windowHandle())
+        afterFirstFrame(*shown, *this, [this] { buildPages(); });
     // The window exists by now, so its frame is known where the system tells it before the
     // window appears (Windows; on X11 only once a window manager has framed it).
     const QScreen* shownOn = screen();

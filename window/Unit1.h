@@ -3,7 +3,10 @@
 // The main window: eight pages, one per group of chip functions. Every button calls one
 // wrapper operation with the texts of its row's green input fields and writes the results
 // into the row's read-only fields (window/RowClick.h). The handlers of each page live in a
-// source file of their own, named after the page.
+// source file of their own, named after the page. Only the Initialize page, shown at start, is
+// built with the window; the other pages are built right after its first frame (LaterPage.h).
+
+#include "LaterPage.h"
 
 #include <QWidget>
 
@@ -15,7 +18,14 @@ class LibraryThread;
 class QPushButton;
 namespace Ui {
 class TForm1;
-}
+class UsbPage;
+class InterruptClockPage;
+class GpioConfigPage;
+class DacAdcPage;
+class InitialPinValPage;
+class DevicePage;
+class I2cPage;
+} // namespace Ui
 
 // TForm1, Form1 and the Button_<operation>Click handlers are the form's given names; so are its
 // misspellings ("Firmvare", "Hardvare", "Wich_To_Set", "PIN informations"), kept so that every name
@@ -33,6 +43,13 @@ public:
     // code 7 only.
     void FormDeviceChange(uintptr_t eventCode);
     int32_t usbMessageCounter() const { return UsbMessageCounter; }
+
+    // Builds the pages not built yet, all of them in tab order, so that every control exists.
+    // The window does this itself right after its first frame is painted, or at once when the
+    // page shown changes first or its code needs a control of a page not built; code that
+    // finds controls by name (tests, tools) calls it first.
+    void buildPages();
+    bool pagesBuilt() const { return pagesBuilt_; }
 
 public slots:
     // Initialize page (Unit1.cpp)
@@ -116,6 +133,9 @@ private:
     // handler (a ConversionError, any other exception) is shown there and goes no further.
     void onClick(QPushButton* button, void (TForm1::*handler)());
 
+    // Colours the page's fields and gives each its right-click menu, once the page is built.
+    void preparePage(QWidget* page);
+
     // One block of connections per page.
     void wireInitializePage();
     void wireUsbPage();
@@ -124,7 +144,16 @@ private:
     void wireDevicePage();
     void wireI2cPage();
 
-    std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<Ui::TForm1> ui; // the form, the tab control and the Initialize page
+    template <class PageUi> using Page = LaterPage<TForm1, PageUi>;
+    Page<Ui::UsbPage> usbPage;
+    Page<Ui::InterruptClockPage> clockPage;
+    Page<Ui::GpioConfigPage> gpioPage;
+    Page<Ui::DacAdcPage> dacAdcPage;
+    Page<Ui::InitialPinValPage> initialValuesPage;
+    Page<Ui::DevicePage> devicePage;
+    Page<Ui::I2cPage> i2cPage;
+    bool pagesBuilt_ = false;
     DeviceWrapper& wrapper_;
     int32_t UsbMessageCounter = 0;
     bool placed_ = false;

@@ -3,7 +3,7 @@
 #include "ErrorBox.h"
 #include "LibraryThread.h"
 #include "RowClick.h"
-#include "ui_Unit1.h"
+#include "ui_UsbPage.h"
 #include "wrapper/ChipFacts.h"
 #include "wrapper/DeviceWrapper.h"
 
@@ -90,128 +90,130 @@ void readVersionRow(DeviceWrapper& wrapper, void (DeviceWrapper::*operation)(uin
 
 void TForm1::wireUsbPage()
 {
-    onClick(ui->Button_Get_VID_PID, &TForm1::Button_Get_VID_PIDClick);
-    onClick(ui->Button_Get_Power_Source, &TForm1::Button_Get_Power_SourceClick);
-    onClick(ui->Button_Get_Rem_Wakeup_Enable, &TForm1::Button_Get_Rem_Wakeup_EnableClick);
-    onClick(ui->Button_Get_Current_Requirement, &TForm1::Button_Get_Current_RequirementClick);
-    onClick(ui->Button_Get_Manuf, &TForm1::Button_Get_ManufClick);
-    onClick(ui->Button_Get_Descriptor, &TForm1::Button_Get_DescriptorClick);
-    onClick(ui->Button_Get_Ser_Number, &TForm1::Button_Get_Ser_NumberClick);
-    onClick(ui->Button_Get_Fac_Ser_Number, &TForm1::Button_Get_Fac_Ser_NumberClick);
-    onClick(ui->Button_Get_Ser_Num_En_Enable, &TForm1::Button_Get_Ser_Num_En_EnableClick);
-    onClick(ui->Button_Get_Firmvare_Version, &TForm1::Button_Get_Firmvare_VersionClick);
-    onClick(ui->Button_Get_Hardvare_Version, &TForm1::Button_Get_Hardvare_VersionClick);
-    onClick(ui->Button_Get_Con_Status, &TForm1::Button_Get_Con_StatusClick);
-    onClick(ui->Button_Get_Device_Count, &TForm1::Button_Get_Device_CountClick);
-    onClick(ui->Button_Set_VID_PID, &TForm1::Button_Set_VID_PIDClick);
-    onClick(ui->Button_Set_Power_Source, &TForm1::Button_Set_Power_SourceClick);
-    onClick(ui->Button_Set_Rem_Wakeup_Enable, &TForm1::Button_Set_Rem_Wakeup_EnableClick);
-    onClick(ui->Button_Set_Current_Requirement, &TForm1::Button_Set_Current_RequirementClick);
-    onClick(ui->Button_Set_Ser_Num_En_Enable, &TForm1::Button_Set_Ser_Num_En_EnableClick);
+    onClick(usbPage->Button_Get_VID_PID, &TForm1::Button_Get_VID_PIDClick);
+    onClick(usbPage->Button_Get_Power_Source, &TForm1::Button_Get_Power_SourceClick);
+    onClick(usbPage->Button_Get_Rem_Wakeup_Enable, &TForm1::Button_Get_Rem_Wakeup_EnableClick);
+    onClick(usbPage->Button_Get_Current_Requirement, &TForm1::Button_Get_Current_RequirementClick);
+    onClick(usbPage->Button_Get_Manuf, &TForm1::Button_Get_ManufClick);
+    onClick(usbPage->Button_Get_Descriptor, &TForm1::Button_Get_DescriptorClick);
+    onClick(usbPage->Button_Get_Ser_Number, &TForm1::Button_Get_Ser_NumberClick);
+    onClick(usbPage->Button_Get_Fac_Ser_Number, &TForm1::Button_Get_Fac_Ser_NumberClick);
+    onClick(usbPage->Button_Get_Ser_Num_En_Enable, &TForm1::Button_Get_Ser_Num_En_EnableClick);
+    onClick(usbPage->Button_Get_Firmvare_Version, &TForm1::Button_Get_Firmvare_VersionClick);
+    onClick(usbPage->Button_Get_Hardvare_Version, &TForm1::Button_Get_Hardvare_VersionClick);
+    onClick(usbPage->Button_Get_Con_Status, &TForm1::Button_Get_Con_StatusClick);
+    onClick(usbPage->Button_Get_Device_Count, &TForm1::Button_Get_Device_CountClick);
+    onClick(usbPage->Button_Set_VID_PID, &TForm1::Button_Set_VID_PIDClick);
+    onClick(usbPage->Button_Set_Power_Source, &TForm1::Button_Set_Power_SourceClick);
+    onClick(usbPage->Button_Set_Rem_Wakeup_Enable, &TForm1::Button_Set_Rem_Wakeup_EnableClick);
+    onClick(usbPage->Button_Set_Current_Requirement, &TForm1::Button_Set_Current_RequirementClick);
+    onClick(usbPage->Button_Set_Ser_Num_En_Enable, &TForm1::Button_Set_Ser_Num_En_EnableClick);
 }
 
 void TForm1::Button_Get_VID_PIDClick()
 {
     clickRow(wrapper_, &DeviceWrapper::Get_VID_PID, inputs(),
-             outputs(ui->Edit_VID, ui->Edit_PID, ui->Edit_Res_VID_PID));
+             outputs(usbPage->Edit_VID, usbPage->Edit_PID, usbPage->Edit_Res_VID_PID));
 }
 
 void TForm1::Button_Get_Power_SourceClick()
 {
     // This operation gives its status word first; the row shows the number first.
-    clickRow(wrapper_, &DeviceWrapper::Get_Power_Source, inputs(), outputs(ui->Edit_PS_Status, ui->Edit_PS),
+    clickRow(wrapper_, &DeviceWrapper::Get_Power_Source, inputs(), outputs(usbPage->Edit_PS_Status, usbPage->Edit_PS),
              writeOrder<1, 0>);
 }
 
 void TForm1::Button_Get_Rem_Wakeup_EnableClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Get_Rem_Wakeup_Enable, inputs(), outputs(ui->Edit_RWE, ui->Edit_RWEret));
+    clickRow(wrapper_, &DeviceWrapper::Get_Rem_Wakeup_Enable, inputs(),
+             outputs(usbPage->Edit_RWE, usbPage->Edit_RWEret));
 }
 
 void TForm1::Button_Get_Current_RequirementClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Get_Current_Requirement, inputs(), outputs(ui->Edit_Cur_Req, ui->Edit_Unit));
+    clickRow(wrapper_, &DeviceWrapper::Get_Current_Requirement, inputs(),
+             outputs(usbPage->Edit_Cur_Req, usbPage->Edit_Unit));
 }
 
 void TForm1::Button_Get_ManufClick()
 {
-    readStringRow<mcp2221::kManufacturerSize>(wrapper_, &DeviceWrapper::Get_Manufacturer, ui->Edit_Manufacturer,
-                                              ui->Edit_Manuf_Res);
+    readStringRow<mcp2221::kManufacturerSize>(wrapper_, &DeviceWrapper::Get_Manufacturer, usbPage->Edit_Manufacturer,
+                                              usbPage->Edit_Manuf_Res);
 }
 
 void TForm1::Button_Get_DescriptorClick()
 {
-    readStringRow<mcp2221::kDescriptorSize>(wrapper_, &DeviceWrapper::Get_Descriptor, ui->Edit_Descriptor,
-                                            ui->Edit_Desc_Res);
+    readStringRow<mcp2221::kDescriptorSize>(wrapper_, &DeviceWrapper::Get_Descriptor, usbPage->Edit_Descriptor,
+                                            usbPage->Edit_Desc_Res);
 }
 
 void TForm1::Button_Get_Ser_NumberClick()
 {
-    readStringRow<mcp2221::kSerialNumberSize>(wrapper_, &DeviceWrapper::Get_Ser_Number, ui->Edit_SerNumber,
-                                              ui->Edit_SerRet);
+    readStringRow<mcp2221::kSerialNumberSize>(wrapper_, &DeviceWrapper::Get_Ser_Number, usbPage->Edit_SerNumber,
+                                              usbPage->Edit_SerRet);
 }
 
 void TForm1::Button_Get_Fac_Ser_NumberClick()
 {
     readStringRow<mcp2221::kFactorySerialNumberSize>(wrapper_, &DeviceWrapper::Get_Fac_Ser_Number,
-                                                     ui->Edit_Fac_SerNumber, ui->Edit_F_SerNoRet);
+                                                     usbPage->Edit_Fac_SerNumber, usbPage->Edit_F_SerNoRet);
 }
 
 void TForm1::Button_Get_Ser_Num_En_EnableClick()
 {
     clickRow(wrapper_, &DeviceWrapper::Get_Ser_Num_En_Enable, inputs(),
-             outputs(ui->Edit_Se_Nu_En_En, ui->Edit_Se_Nu_En_En_Res));
+             outputs(usbPage->Edit_Se_Nu_En_En, usbPage->Edit_Se_Nu_En_En_Res));
 }
 
 void TForm1::Button_Get_Firmvare_VersionClick()
 {
-    readVersionRow(wrapper_, &DeviceWrapper::Get_Firmware_Version, ui->Edit_Firmware_Version, ui->Edit_Fi_Ver_Res1,
-                   ui->Edit_Fi_Ver_Res2);
+    readVersionRow(wrapper_, &DeviceWrapper::Get_Firmware_Version, usbPage->Edit_Firmware_Version,
+                   usbPage->Edit_Fi_Ver_Res1, usbPage->Edit_Fi_Ver_Res2);
 }
 
 void TForm1::Button_Get_Hardvare_VersionClick()
 {
-    readVersionRow(wrapper_, &DeviceWrapper::Get_Hardware_Version, ui->Edit_Hardware_Version, ui->Edit_Ha_Ver_Res1,
-                   ui->Edit_Ha_Ver_Res2);
+    readVersionRow(wrapper_, &DeviceWrapper::Get_Hardware_Version, usbPage->Edit_Hardware_Version,
+                   usbPage->Edit_Ha_Ver_Res1, usbPage->Edit_Ha_Ver_Res2);
 }
 
 void TForm1::Button_Get_Con_StatusClick()
 {
     clickRow(wrapper_, &DeviceWrapper::Get_Connection_Status, inputs(),
-             outputs(ui->Edit_Get_Con_Status, ui->Edit_CS_Response));
+             outputs(usbPage->Edit_Get_Con_Status, usbPage->Edit_CS_Response));
 }
 
 void TForm1::Button_Get_Device_CountClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Get_Device_Count, inputs(), outputs(ui->Edit_Num_Of_Dev));
+    clickRow(wrapper_, &DeviceWrapper::Get_Device_Count, inputs(), outputs(usbPage->Edit_Num_Of_Dev));
 }
 
 void TForm1::Button_Set_VID_PIDClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Set_VID_PID, inputs(ui->Edit_New_VID, ui->Edit_New_PID),
-             outputs(ui->Edit_VIDPID_Result1, ui->Edit_VIDPID_Result2));
+    clickRow(wrapper_, &DeviceWrapper::Set_VID_PID, inputs(usbPage->Edit_New_VID, usbPage->Edit_New_PID),
+             outputs(usbPage->Edit_VIDPID_Result1, usbPage->Edit_VIDPID_Result2));
 }
 
 void TForm1::Button_Set_Power_SourceClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Set_Power_Source, inputs(ui->Edit_New_PS),
-             outputs(ui->Edit_PSret, ui->Edit_NewPs_Result));
+    clickRow(wrapper_, &DeviceWrapper::Set_Power_Source, inputs(usbPage->Edit_New_PS),
+             outputs(usbPage->Edit_PSret, usbPage->Edit_NewPs_Result));
 }
 
 void TForm1::Button_Set_Rem_Wakeup_EnableClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Set_Rem_Wakeup_Enable, inputs(ui->Edit_New_RWE),
-             outputs(ui->Edit_RWEset, ui->Edit_RWE_Res));
+    clickRow(wrapper_, &DeviceWrapper::Set_Rem_Wakeup_Enable, inputs(usbPage->Edit_New_RWE),
+             outputs(usbPage->Edit_RWEset, usbPage->Edit_RWE_Res));
 }
 
 void TForm1::Button_Set_Current_RequirementClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Set_Current_Requirement, inputs(ui->Edit_New_Cur),
-             outputs(ui->Edit_New_Curr_Res1, ui->Edit_New_Curr_Res2));
+    clickRow(wrapper_, &DeviceWrapper::Set_Current_Requirement, inputs(usbPage->Edit_New_Cur),
+             outputs(usbPage->Edit_New_Curr_Res1, usbPage->Edit_New_Curr_Res2));
 }
 
 void TForm1::Button_Set_Ser_Num_En_EnableClick()
 {
-    clickRow(wrapper_, &DeviceWrapper::Set_Ser_Num_En_Enable, inputs(ui->Edit_Set_Se_Nu_En_En),
-             outputs(ui->Edit_SNEE_Res1, ui->Edit_SNEE_Res2));
+    clickRow(wrapper_, &DeviceWrapper::Set_Ser_Num_En_Enable, inputs(usbPage->Edit_Set_Se_Nu_En_En),
+             outputs(usbPage->Edit_SNEE_Res1, usbPage->Edit_SNEE_Res2));
 }

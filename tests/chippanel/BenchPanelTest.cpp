@@ -64,6 +64,7 @@ struct Program
     Program()
     {
         form.show();
+        form.buildPages(); // as right after the first frame, so that every control is there
         backend->besideMainWindow(form);
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* found = qobject_cast<SimulatedChipPanel*>(window))

@@ -55,6 +55,7 @@ struct BenchWithSlowCall
 
     BenchWithSlowCall()
     {
+        form.buildPages(); // its controls are found by name
         library.onCall = [this](const std::string& line) {
             if (line.rfind("GetUsbVid(", 0) != 0)
                 return;

@@ -31,12 +31,15 @@
 #include <utility>
 #include <vector>
 
-// A form over `Library`, with its controls found by name.
+// A form over `Library`, with its controls found by name: all its pages built, as the window
+// builds them after its first frame.
 template <class Library> struct BasicFormFixture
 {
     Library library;
     DeviceWrapper wrapper{library};
     TForm1 form{wrapper};
+
+    BasicFormFixture() { form.buildPages(); }
 
     template <class T = QWidget> T* control(const QString& name) const
     {

@@ -35,7 +35,11 @@ struct RecordedForm
     TForm1 form{wrapper};
     CallLogWindow log{recorder};
 
-    RecordedForm() { log.offerOn(form); }
+    RecordedForm()
+    {
+        form.buildPages(); // its controls are found by name
+        log.offerOn(form);
+    }
 
     template <class T = QWidget> T* control(const QString& name) const
     {

@@ -1,6 +1,6 @@
 // The fields as a user reads, types and copies them: result fields that stay disabled yet read
-// well on every page, input fields black on light green, texts of any length, and "Copy" on a
-// right click of any field and in the grids.
+// well on every page, input fields black on light green that say in their tooltips what they
+// take, texts of any length, and "Copy" on a right click of any field and in the grids.
 
 #include "support/WindowTestSupport.h"
 #include "window/StringGrid.h"
@@ -144,6 +144,58 @@ private slots:
             const TextContrast c = measuredContrast(field);
             QVERIFY2(c.background == qRgb(0x80, 0xFF, 0x80) && c.ratio > 12, qPrintable(describe(field, c)));
             QCOMPARE(field->palette().color(QPalette::Text), QColor(Qt::black));
+        }
+    }
+
+    // Every input field's tooltip says what it takes: the codes of a coded field, "as typed"
+    // where the number's meaning is the library's, and for the I2C write the low 8 bits of the
+    // address, which a press shows is what the library is sent.
+    void inputFieldsSayWhatTheyTake()
+    {
+        FormFixture f;
+        int inputs = 0;
+        for (const QLineEdit* field : f.form.findChildren<QLineEdit*>())
+            if (field->isEnabled()) {
+                ++inputs;
+                QVERIFY2(!field->toolTip().isEmpty(), qPrintable(field->objectName() + " has no tooltip"));
+            }
+        QCOMPARE(inputs, 53);
+        const std::vector<std::pair<const char*, const char*>> said{
+            {"Edit_New_VID", "first four characters"},
+            {"Edit_New_PS", "1 = self-powered"},
+            {"Edit_New_RWE", "0 = disabled, 1 = enabled"},
+            {"Edit_Set_Se_Nu_En_En", "0 = disabled, 1 = enabled"},
+            {"Edit_ClockDiv_To_Set", "2 to the power"},
+            {"Edit_DuCycle_To_Set", "3 = 75 %"},
+            {"Edit_Set_PinDes1", "2 = LED_URX"},
+            {"Edit_Set_PinDes2", "4 = IOC"},
+            {"Edit_Set_PinDes3", "3 = DAC1"},
+            {"Edit_Set_PinDes4", "1 = LED_I2C"},
+            {"Edit_Set_PinDir3", "1 = input"},
+            {"Edit_Set_PinVal4", "1 = logic high"},
+            {"Edit_SPinDir", "0 = output, 1 = input"},
+            {"Edit_DAC_Vref", "3 = 4.096 V"},
+            {"Edit_ADC_Vref", "0 = Vdd"},
+            {"Edit_GPIO_WTS", "low 8 bits"},
+            {"Edit_IPM_WTG", "as typed"},
+            {"Edit_DACV_WTS", "as typed"},
+            {"Edit_Int_Mode_To_Set", "as typed"},
+            {"Edit_Ri2c_Addr", "as typed"},
+            {"Edit_Wi2c_Addr", "low 8 bits"},
+        };
+        for (const auto& [name, words] : said)
+            QVERIFY2(f.field(name)->toolTip().contains(words),
+                     qPrintable(QString(name) + ": " + f.field(name)->toolTip()));
+        QVERIFY(!f.field("Edit_Wi2c_Addr")->toolTip().contains("7-bit"));
+
+        QVERIFY(f.field("Edit_Wi2c_Addr")->toolTip().contains("416 and $1A0 both send 160"));
+        for (const char* address : {"416", "$1A0"}) {
+            f.type("Edit_Wi2c_Addr", address);
+            f.type("Edit_Transm_Length", "0");
+            f.type("Edit_Tr_Bus_Speed", "100000");
+            f.library.calls.clear();
+            f.click("Button_Write_I2C_Data");
+            QCOMPARE(f.library.calls, std::vector<std::string>{"WriteI2cData(160,*,0,100000)"});
         }
     }
 
