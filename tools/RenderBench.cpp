@@ -5,6 +5,7 @@
 // Run it on the offscreen platform (QT_QPA_PLATFORM=offscreen) to get the picture without a
 // display.
 
+#include "FindControl.h"
 #include "app/Backend.h"
 #include "chippanel/SimulatedChipPanel.h"
 #include "window/StringGrid.h"
@@ -22,14 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-template <class T = QWidget> T* find(const QWidget& root, const char* name)
-{
-    T* found = root.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
-}
 
 void type(const QWidget& form, const char* field, const char* text)
 {

@@ -4,6 +4,7 @@
 // Run it on the offscreen platform (QT_QPA_PLATFORM=offscreen) to get the picture without a
 // display.
 
+#include "FindControl.h"
 #include "record/CallRecorder.h"
 #include "simulator/SimulatedChip.h"
 #include "window/CallLogWindow.h"
@@ -17,18 +18,6 @@
 #include <QTableView>
 
 #include <cstdio>
-
-namespace {
-
-template <class T = QWidget> T* find(const QWidget& root, const char* name)
-{
-    T* found = root.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
