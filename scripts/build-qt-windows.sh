@@ -91,8 +91,16 @@ add_fonts() {
   cp -u /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf "$1/lib/fonts/"
 }
 
+# Which Debian source package the build came from, for the licence note of the installer that
+# ships these DLLs (cmake/Licenses.cmake).
+note_source() {
+  local note="$source_package $qt_version"
+  [ "$(cat "$1/debian-source" 2>/dev/null)" = "$note" ] || printf '%s\n' "$note" >"$1/debian-source"
+}
+
 if [ -f "$prefix/.complete" ]; then
   add_fonts "$prefix"
+  note_source "$prefix"
   echo "Qt $qt_version for Windows, from the cache."
   echo "qt: $prefix"
   exit 0
@@ -133,6 +141,7 @@ for dll in libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll; do
 done
 
 add_fonts "$prefix"
+note_source "$prefix"
 rm -rf "$work"
 touch "$prefix/.complete"
 echo "qt: $prefix"

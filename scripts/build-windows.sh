@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --only g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix cmake ninja-build \
-  googletest nsis || { echo "The Windows build cannot be made here: its tools could not be installed." >&2; exit 2; }
+  googletest nsis librsvg2-bin icoutils libqt5core5a || { echo "The Windows build cannot be made here: its tools could not be installed." >&2; exit 2; }
 
 qt_log=$(mktemp)
 trap 'rm -f "$qt_log"' EXIT
