@@ -14,7 +14,7 @@ folder=$(mktemp -d)
 cp -r build/windows/app/. "$folder/"
 cp build/windows/tests/wine/program/MCP2221DLL-UM_x86.dll "$folder/"
 
-export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 display=:$((200 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
