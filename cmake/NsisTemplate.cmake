@@ -8,34 +8,35 @@
 #     install (the user's DLL) keep the folder.
 # Sets CPACK_MODULE_PATH so that CPack takes this template.
 
+# Replaces `old` by `new` in the variable `template` of the caller; stops when `old` is not there.
+function(bridge_nsis_change what old new)
+  string(FIND "${template}" "${old}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "CMake's NSIS template (${stock}) has changed: cannot make this change to it: ${what}")
+  endif()
+  string(REPLACE "${old}" "${new}" changed "${template}")
+  set(template "${changed}" PARENT_SCOPE)
+endfunction()
+
 function(bridge_nsis_template)
   set(stock ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
   file(READ ${stock} template)
   set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@")
 
-  # Replaces `old` by `new` in the template, once; stops when `old` is not there.
-  macro(change what old new)
-    string(FIND "${template}" "${old}" at)
-    if(at LESS 0)
-      message(FATAL_ERROR "CMake's NSIS template (${stock}) has changed: cannot make this change to it: ${what}")
-    endif()
-    string(REPLACE "${old}" "${new}" template "${template}")
-  endmacro()
-
-  change("no Uninstall shortcut"
+  bridge_nsis_change("no Uninstall shortcut"
     "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Uninstall.lnk\" \"$INSTDIR\\@CPACK_NSIS_UNINSTALL_NAME@.exe\"\n"
     "")
   foreach(value NoRepair NoModify)
-    change("${value} as a number"
+    bridge_nsis_change("${value} as a number"
       "  Push \"${value}\"\n  Push \"1\"\n  Call ConditionalAddToRegistry\n"
       "  WriteRegDWORD SHCTX \"${uninstall_key}\" \"${value}\" 1\n")
   endforeach()
-  change("no empty publisher's key"
+  bridge_nsis_change("no empty publisher's key"
     "  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n"
     "  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\"\n")
 
   # What the uninstaller kept: the entries left in the folder once its own files are gone.
-  change("the uninstaller's last page"
+  bridge_nsis_change("the uninstaller's last page"
     "  !insertmacro MUI_UNPAGE_INSTFILES\n"
     "  !insertmacro MUI_UNPAGE_INSTFILES
   Var BRIDGE_UNINSTALLED
@@ -43,10 +44,10 @@ function(bridge_nsis_template)
   !define MUI_FINISHPAGE_TEXT \"$BRIDGE_UNINSTALLED\"
   !insertmacro MUI_UNPAGE_FINISH
 ")
-  change("the kept files, found"
+  bridge_nsis_change("the kept files, found"
     "  ;Remove the installation directory if it is empty.\n  RMDir \"$INSTDIR\"\n"
     "  ;Remove the installation directory if it is empty.\n  RMDir \"$INSTDIR\"\n  Call un.BridgeSayWhatWasKept\n")
-  change("the kept files, listed"
+  bridge_nsis_change("the kept files, listed"
     ";Uninstaller Section\n"
     "; Lists what is left in $INSTDIR (files the installer did not put there) in $BRIDGE_UNINSTALLED,
 ; the text of the uninstaller's last page.
@@ -71,7 +72,7 @@ Function un.BridgeSayWhatWasKept
   StrCmp $0 \"\" 0 +3
     StrCpy $BRIDGE_UNINSTALLED \"$(^NameDA) has been removed, but its folder $INSTDIR could not be.\"
     Goto done
-  StrCpy $BRIDGE_UNINSTALLED \"$(^NameDA) has been removed. The folder $INSTDIR is kept: it holds $0, which the installer did not put there. Delete it when you no longer need it.\"
+  StrCpy $BRIDGE_UNINSTALLED \"$(^NameDA) has been removed.$\\r$\\n$\\r$\\nThe folder $INSTDIR is kept, because it holds what the installer did not put there: $0. Delete that, and the folder, once you no longer need it.\"
   DetailPrint \"Kept $INSTDIR, which holds $0\"
   done:
 FunctionEnd

@@ -35,9 +35,17 @@ scripts/install-deps.sh --only g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   binutils-mingw-w64-i686 dpkg-dev make perl python3 xz-utils fonts-liberation \
   || cannot "the MinGW-w64 cross compilers could not be installed"
 
+# The version of the source package apt offers, empty when none. (Read whole: a reader that
+# stops early would end apt-cache with SIGPIPE, which pipefail turns into a failure.)
+source_version() {
+  local said
+  said=$(apt-cache showsrc "$source_package" 2>/dev/null || true)
+  awk '/^Version:/ { print $2; exit }' <<<"$said"
+}
+
 # A deb-src entry mirroring the archive's own deb entries, once.
 src_list=/etc/apt/sources.list.d/mcp2221-tester-src.sources
-if ! apt-cache showsrc "$source_package" 2>/dev/null | grep -q '^Version:'; then
+if [ -z "$(source_version)" ]; then
   entries=""
   for file in /etc/apt/sources.list.d/*.sources; do
     [ -f "$file" ] && [ "$file" != "$src_list" ] || continue
@@ -58,11 +66,11 @@ if ! apt-cache showsrc "$source_package" 2>/dev/null | grep -q '^Version:'; then
     printf '%s\n' "$legacy" | "${sudo[@]}" tee /etc/apt/sources.list.d/mcp2221-tester-src.list >/dev/null
   fi
   "${sudo[@]}" apt-get update -qq || cannot "apt-get update failed after adding the deb-src entry"
-  apt-cache showsrc "$source_package" 2>/dev/null | grep -q '^Version:' \
+  [ -n "$(source_version)" ] \
     || cannot "Debian's archive offers no source package $source_package"
 fi
 
-qt_version=$(apt-cache showsrc "$source_package" | awk '/^Version:/ { print $2; exit }')
+qt_version=$(source_version)
 [[ $qt_version == 5.15.* ]] || cannot "the archive's $source_package is $qt_version, not 5.15"
 
 configure_options=(

@@ -59,8 +59,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver --wait || true
 fi
 
-# An X server of our own for the tests on the real windows platform.
-display=:$((90 + RANDOM % 100))
+# An X server of our own for the tests on the real windows platform (BRIDGE_WINE_DISPLAY picks its
+# display number, else a random one).
+display=${BRIDGE_WINE_DISPLAY:-:$((90 + RANDOM % 100))}
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
@@ -88,10 +89,16 @@ passes_one build/windows/tests/wine/ProgramTests.exe "$root/build/windows-simula
   --gtest_filter=Program.OpensForm1WithTheDllBesideIt || { echo "The simulated-chip Project1.exe did not open Form1."; exit 1; }
 
 echo "=== wine: the program's icon ==="
-# The widths of the icons in a Windows program's first icon group.
+# The widths of the icons in a Windows program's first icon group (its GRPICONDIR: a count at
+# byte 4, then 14-byte entries, each starting with the width, 0 meaning 256).
 icon_sizes() {
-  wrestool --extract --type=14 "$1" 2>/dev/null | icotool --list - 2>/dev/null \
-    | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | uniq | tr '\n' ' '
+  local bytes count i
+  read -ra bytes <<<"$(wrestool --extract --raw --type=14 "$1" 2>/dev/null | od -An -v -tu1 | tr -s ' \n' '  ')"
+  [ ${#bytes[@]} -ge 6 ] || return 0
+  count=$((bytes[4] + 256 * bytes[5]))
+  for ((i = 0; i < count; i++)); do
+    echo $((bytes[6 + 14 * i] == 0 ? 256 : bytes[6 + 14 * i]))
+  done | sort -n | tr '\n' ' '
 }
 for exe in build/windows/app/Project1.exe "$installer"; do
   sizes=$(icon_sizes "$exe")
