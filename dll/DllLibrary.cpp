@@ -121,7 +121,7 @@ DllLibrary::DllLibrary(const std::wstring& dllName)
         else
             for (const Attempt& attempt : attempts)
                 message += ". " + attempt.said(dllName);
-        throw DllLibraryError(message + advice(dllName, programs.folder, programs.found));
+        throw DllLibraryError(message + "." + advice(dllName, programs.folder, programs.found));
     }
     module_ = module;
     const bool inProgramsFolder = from == &programs;

@@ -130,7 +130,7 @@ uninstall_silently() {
 }
 # A value of the uninstall key, as the 32-bit registry view (the installer's) shows it.
 uninstall_value() {
-  wine 'C:\windows\syswow64\reg.exe' query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' \
+  wine reg query "$uninstall_key" /v "$1" /reg:32 2>/dev/null | tr -d '\r' \
     | sed -n "s/^ *$1  *//p"
 }
 

@@ -591,7 +591,7 @@ protected:
     // The last sentence: the DLL into the program's folder, named; that folder is named only there.
     static void expectAdvice(const std::string& said, const fs::path& folder, bool inPlaceOfOneThere)
     {
-        const std::string advice = "\n\nPut the 32-bit " + kDllName + " into the program's folder, " + utf8(folder) +
+        const std::string advice = ".\n\nPut the 32-bit " + kDllName + " into the program's folder, " + utf8(folder) +
                                    (inPlaceOfOneThere ? ", in place of what is there now," : ",") +
                                    " and start the program again";
         EXPECT_TRUE(said.ends_with(advice)) << said;
@@ -620,7 +620,7 @@ TEST_F(Placement, ADllOnlyInTheWorkingFolderAndOnPathIsNotLoaded)
     fs::copy_file(programFolder / kDllName, planted / kDllName);
     const std::string said = runChild(folder / program.filename(), planted, planted);
     expectCouldNotLoad(said, folder, false);
-    EXPECT_TRUE(contains(said, "): neither holds a file of that name\n\n")) << said;
+    EXPECT_TRUE(contains(said, "): neither holds a file of that name.\n\n")) << said;
 }
 
 TEST_F(Placement, ADllWithoutAFunctionIsRefusedNamingTheFunction)
@@ -682,7 +682,7 @@ TEST_F(Placement, WithoutTheDllTheErrorNamesTheDllAndWhereItLooked)
     const fs::path folder = place("missing");
     const std::string said = run(folder);
     expectCouldNotLoad(said, folder, false);
-    EXPECT_TRUE(contains(said, "): neither holds a file of that name\n\n")) << said;
+    EXPECT_TRUE(contains(said, "): neither holds a file of that name.\n\n")) << said;
 }
 
 } // namespace
