@@ -72,7 +72,7 @@ Function un.BridgeSayWhatWasKept
   StrCmp $0 \"\" 0 +3
     StrCpy $BRIDGE_UNINSTALLED \"$(^NameDA) has been removed, but its folder $INSTDIR could not be.\"
     Goto done
-  StrCpy $BRIDGE_UNINSTALLED \"$(^NameDA) has been removed.$\\r$\\n$\\r$\\nThe folder $INSTDIR is kept, because it holds what the installer did not put there: $0. Delete that, and the folder, once you no longer need it.\"
+  StrCpy $BRIDGE_UNINSTALLED \"$(^NameDA) has been removed.\\r\\n\\r\\nThe folder $INSTDIR is kept, because it holds what the installer did not put there: $0. Delete that, and the folder, once you no longer need it.\"
   DetailPrint \"Kept $INSTDIR, which holds $0\"
   done:
 FunctionEnd
