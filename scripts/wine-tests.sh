@@ -104,7 +104,10 @@ for exe in build/windows/app/Project1.exe "$installer"; do
   sizes=$(icon_sizes "$exe")
   [ "$sizes" = "16 24 32 48 64 128 256 " ] || { echo "$exe has the icon sizes '$sizes', not 16 to 256."; exit 1; }
 done
-echo "Project1.exe and the installer carry the icon, 16 to 256 pixels"
+copyright=$(wrestool --extract --raw --type=16 build/windows/app/Project1.exe | tr -d '\0' | strings | sed -n 's/^LegalCopyright//p')
+[[ $copyright == "Copyright (c) 2026 The MCP2221 test program developers"* ]] \
+  || { echo "Project1.exe's version information has the LegalCopyright '$copyright'."; exit 1; }
+echo "Project1.exe and the installer carry the icon, 16 to 256 pixels; Project1.exe its copyright"
 
 echo "=== wine: installer ==="
 folder='C:\Tools\MCP2221 Test'
@@ -138,6 +141,8 @@ install_silently
 [ ! -e "$folder_unix/MCP2221DLL-UM_x86.dll" ] || { echo "The installer shipped the vendor DLL."; exit 1; }
 [ -f "$start_menu/MCP2221 Test Program.lnk" ] || { echo "The installer made no Start-menu entry."; exit 1; }
 [ ! -e "$start_menu/Uninstall.lnk" ] || { echo "The installer put an Uninstall shortcut into the Start menu."; exit 1; }
+sizes=$(icon_sizes "$folder_unix/Uninstall.exe")
+[ "$sizes" = "16 24 32 48 64 128 256 " ] || { echo "The uninstaller has the icon sizes '$sizes', not 16 to 256."; exit 1; }
 licenses=$folder_unix/licenses
 for text in "MCP2221 Test Program.txt:MIT License" "Qt.txt:apt-get source qtbase-opensource-src=" \
             "Qt.txt:GNU LESSER GENERAL PUBLIC LICENSE" "Qt (Debian copyright).txt:Files: src/3rdparty/" \
