@@ -12,9 +12,24 @@
 #include "wrapper/DeviceWrapper.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 #include <exception>
 #include <memory>
+
+namespace {
+
+// The program's own icon in every size it is drawn in (cmake/ProgramIcon.cmake builds them in).
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const QString& file : QDir(QStringLiteral(":/icons")).entryList(QDir::Files))
+        icon.addFile(QStringLiteral(":/icons/") + file);
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -22,6 +37,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Project1"));
     scaleWithTheDisplay();
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(programIcon());
+    // Wayland desktops find the window's icon and name through its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mcp2221-tester"));
 
     std::unique_ptr<Backend> backend;
     try {

@@ -72,7 +72,8 @@ endif()
 
 # Makes `target` runnable from the build folder and installable: the Qt DLLs it links, the
 # windows platform plugin, the Windows styles and the runtime DLLs go beside it (the layout
-# windeployqt makes), at build time and at install time (into `destination`).
+# windeployqt makes), at build time and at install time (into `destination`, with the licence
+# texts of all of them in its licenses folder).
 function(bridge_deploy_windows target destination)
   set(qt Qt${BRIDGE_QT_MAJOR})
   set(files "")
@@ -97,6 +98,7 @@ function(bridge_deploy_windows target destination)
   install(FILES ${files} DESTINATION "${destination}")
   install(FILES "$<TARGET_FILE:${qt}::QWindowsIntegrationPlugin>" DESTINATION "${destination}/platforms")
   install(FILES "$<TARGET_FILE:${qt}::QWindowsVistaStylePlugin>" DESTINATION "${destination}/styles")
+  bridge_windows_licenses("${destination}")
 endfunction()
 
 # The environment of a test run under Wine from the build folder: the Qt DLLs and the runtime

@@ -25,7 +25,7 @@ std::string reason(DWORD error, bool isFolder)
     case ERROR_MOD_NOT_FOUND:
         return "needs another DLL that could not be found";
     case ERROR_BAD_EXE_FORMAT:
-        return "is not a 32-bit Windows DLL (it is a 64-bit DLL, or not a DLL at all)";
+        return "is not a 32-bit Windows DLL: it is a 64-bit DLL, or no DLL at all";
     case ERROR_ACCESS_DENIED:
         return isFolder ? "is a folder, not a DLL" : "could not be read";
     case ERROR_DLL_INIT_FAILED:
@@ -45,14 +45,22 @@ struct Attempt
     bool isFolder = false;
     DWORD error = 0;
 
-    std::string said() const
+    // What was there, naming the file by its name alone: the folder is named once, elsewhere.
+    std::string said(const std::wstring& dllName) const
     {
         if (!found)
             return "The " + std::string(where) + " holds no file of that name";
-        return "In the " + std::string(where) + ", " + narrow(path) + " " + reason(error, isFolder) + " (error " +
-               std::to_string(error) + ": " + errorText(error, path) + ")";
+        return "In the " + std::string(where) + ", the file of that name " + reason(error, isFolder) + " (error " +
+               std::to_string(error) + ": " + errorText(error, dllName) + ")";
     }
 };
+
+// What the user can do about it: the DLL, by its name, into the program's folder, by its path.
+std::string advice(const std::wstring& dllName, const std::wstring& programFolder, bool inPlaceOfOneThere)
+{
+    return "\n\nPut the 32-bit " + narrow(dllName) + " into the program's folder, " + narrow(programFolder) +
+           (inPlaceOfOneThere ? ", in place of what is there now," : ",") + " and start the program again";
+}
 
 // Tries the file in `attempt`'s folder. Its own dependencies are looked for beside it, beside
 // the program and in the system folder, never in the working directory or on PATH.
@@ -93,28 +101,38 @@ DllLibrary::DllLibrary(const std::wstring& dllName)
     Attempt attempts[] = {{"program's folder", folderOf(modulePath(nullptr)), {}},
                           {"system folder", windowstext::systemFolder(), {}}};
     HMODULE module = nullptr;
+    const Attempt* from = nullptr;
     for (Attempt& attempt : attempts) {
         attempt.path = attempt.folder + L"\\" + dllName;
-        if ((module = tryLoad(attempt)))
+        if ((module = tryLoad(attempt))) {
+            from = &attempt;
             break;
+        }
     }
+    const Attempt& programs = attempts[0];
+    const Attempt& systems = attempts[1];
     if (!module) {
-        std::string message = narrow(dllName) + " could not be loaded from the program's folder (" +
-                              narrow(attempts[0].folder) + ") or the system folder (" + narrow(attempts[1].folder) +
-                              ")";
-        if (!attempts[0].found && !attempts[1].found)
-            message += ". Neither folder holds a file of that name";
+        // The system folder is named here, the program's folder in the advice: each path once.
+        std::string message = narrow(dllName) +
+                              " could not be loaded from the program's folder or the system folder (" +
+                              narrow(systems.folder) + ")";
+        if (!programs.found && !systems.found)
+            message += ": neither holds a file of that name";
         else
             for (const Attempt& attempt : attempts)
-                message += ". " + attempt.said();
-        throw DllLibraryError(message);
+                message += ". " + attempt.said(dllName);
+        throw DllLibraryError(message + "." + advice(dllName, programs.folder, programs.found));
     }
     module_ = module;
+    const bool inProgramsFolder = from == &programs;
+    const std::string loadedFrom = "The " + narrow(dllName) + " in the " + from->where +
+                                   (inProgramsFolder ? "" : " (" + narrow(from->folder) + ")");
 
 #define DLL_LIBRARY_RESOLVE(name, arity, types)                                                                        \
     functions_.name = resolve(module, #name, arity);                                                                   \
     if (!functions_.name) {                                                                                            \
-        const std::string message = narrow(dllName) + " (" + narrow(modulePath(module)) + ") has no function " #name;  \
+        const std::string message =                                                                                    \
+            loadedFrom + " has no function " #name "." + advice(dllName, programs.folder, inProgramsFolder);           \
         FreeLibrary(module);                                                                                           \
         module_ = nullptr;                                                                                             \
         throw DllLibraryError(message);                                                                                \

@@ -12,7 +12,8 @@
 #include <string>
 
 // The DLL or one of its functions cannot be had; the message names the DLL, the folders it was
-// looked for in, what was found there and why it could not be used.
+// looked for in (each once), what was found there and why it could not be used, and then what
+// to do: put the 32-bit DLL into the program's folder and start the program again.
 class DllLibraryError : public std::runtime_error
 {
 public:

@@ -28,9 +28,17 @@ source_package=qtbase-opensource-src
 needs "Qt for Windows" scripts/install-deps.sh --only g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix \
   binutils-mingw-w64-i686 dpkg-dev make perl python3 xz-utils fonts-liberation
 
+# The version of the source package apt offers, empty when none. (Read whole: a reader that
+# stops early would end apt-cache with SIGPIPE, which pipefail turns into a failure.)
+source_version() {
+  local said
+  said=$(apt-cache showsrc "$source_package" 2>/dev/null || true)
+  awk '/^Version:/ { print $2; exit }' <<<"$said"
+}
+
 # A deb-src entry mirroring the archive's own deb entries, once.
 src_list=/etc/apt/sources.list.d/mcp2221-tester-src.sources
-if ! apt-cache showsrc "$source_package" 2>/dev/null | grep '^Version:' >/dev/null; then
+if [ -z "$(source_version)" ]; then
   entries=""
   for file in /etc/apt/sources.list.d/*.sources; do
     [ -f "$file" ] && [ "$file" != "$src_list" ] || continue
@@ -51,12 +59,11 @@ if ! apt-cache showsrc "$source_package" 2>/dev/null | grep '^Version:' >/dev/nu
     printf '%s\n' "$legacy" | "${sudo[@]}" tee /etc/apt/sources.list.d/mcp2221-tester-src.list >/dev/null
   fi
   "${sudo[@]}" apt-get update -qq || failed "apt-get update failed after adding the deb-src entry"
-  apt-cache showsrc "$source_package" 2>/dev/null | grep '^Version:' >/dev/null \
+  [ -n "$(source_version)" ] \
     || cannot "Debian's archive offers no source package $source_package"
 fi
 
-# Under pipefail no reader may stop early (the writer would die of SIGPIPE): awk reads it all.
-qt_version=$(apt-cache showsrc "$source_package" | awk '/^Version:/ && !version { version = $2 } END { print version }')
+qt_version=$(source_version)
 [[ $qt_version == 5.15.* ]] || cannot "the archive's $source_package is $qt_version, not 5.15"
 
 configure_options=(
@@ -85,8 +92,16 @@ add_fonts() {
   cp -u /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf "$1/lib/fonts/"
 }
 
+# Which Debian source package the build came from, for the licence note of the installer that
+# ships these DLLs (cmake/Licenses.cmake).
+note_source() {
+  local note="$source_package $qt_version"
+  [ "$(cat "$1/debian-source" 2>/dev/null)" = "$note" ] || printf '%s\n' "$note" >"$1/debian-source"
+}
+
 if [ -f "$prefix/.complete" ]; then
   add_fonts "$prefix"
+  note_source "$prefix"
   echo "Qt $qt_version for Windows, from the cache."
   echo "qt: $prefix"
   exit 0
@@ -127,6 +142,7 @@ for dll in libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll; do
 done
 
 add_fonts "$prefix"
+note_source "$prefix"
 rm -rf "$work"
 touch "$prefix/.complete"
 echo "qt: $prefix"

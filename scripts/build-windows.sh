@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 needs "The Windows build" scripts/install-deps.sh --only g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix \
-  cmake ninja-build googletest nsis
+  cmake ninja-build googletest nsis librsvg2-bin icoutils libqt5core5a
 
 qt_log=$(mktemp)
 trap 'rm -f "$qt_log"' EXIT

@@ -17,7 +17,7 @@ else
     build-essential clang cmake ninja-build pkg-config dpkg-dev file
     qt6-base-dev qt6-base-dev-tools qtbase5-dev qtbase5-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libudev-dev
-    fonts-liberation
+    fonts-liberation librsvg2-bin
     "$@"
   )
 fi
@@ -41,9 +41,9 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq || fail "apt-get update"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq || fail "apt-get update"
 for package in "${missing[@]}"; do
   apt-cache policy "$package" 2>/dev/null | grep 'Candidate: [^(]' >/dev/null \
     || skip "$what: the archive offers no package $package."
 done
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" || fail "apt-get install ${missing[*]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" || fail "apt-get install ${missing[*]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package, unpacks it into a scratch root and starts its mcp2221-tester there
 # on the offscreen platform for a moment: the package holds a program that starts, with its
-# desktop entry (which starts that command) and icon, and asks only for packages Debian has.
+# desktop entry (which starts that command) and icon in every size, its copyright file, and asks
+# only for packages Debian has.
 # Exits 77 (skipped, scripts/common.sh) when the tools cannot be had here, 1 when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,10 +23,22 @@ echo "package: $package"
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$package" "$root"
-for file in usr/bin/mcp2221-tester usr/bin/mcp2221-run usr/share/applications/mcp2221-tester.desktop \
-            usr/share/icons/hicolor/scalable/apps/mcp2221-tester.svg; do
+icons=(usr/share/icons/hicolor/scalable/apps/mcp2221-tester.svg)
+for size in 16 24 32 48 64 128 256; do
+  icons+=("usr/share/icons/hicolor/${size}x$size/apps/mcp2221-tester.png")
+done
+for file in usr/bin/mcp2221-tester usr/bin/mcp2221-run usr/share/applications/mcp2221-tester.desktop "${icons[@]}" \
+            usr/share/doc/mcp2221-tester/copyright; do
   [ -f "$root/$file" ] || fail "missing from the package: $file"
 done
+for size in 16 256; do
+  png="$root/usr/share/icons/hicolor/${size}x$size/apps/mcp2221-tester.png"
+  [[ $(file "$png") == *"PNG image data, $size x $size"* ]] || fail "not a $size-pixel PNG: $png"
+done
+grep -qx 'Icon=mcp2221-tester' "$root/usr/share/applications/mcp2221-tester.desktop" \
+  || fail "the desktop entry names another icon"
+grep -q '^License: Expat$' "$root/usr/share/doc/mcp2221-tester/copyright" \
+  || fail "the copyright file names no licence"
 
 exec_line=$(grep '^Exec=' "$root/usr/share/applications/mcp2221-tester.desktop")
 [ "$exec_line" = "Exec=mcp2221-tester" ] || fail "the desktop entry starts '${exec_line#Exec=}'"

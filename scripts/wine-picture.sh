@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 dpi=${1:-96}
 [[ $dpi =~ ^[0-9]+$ ]] && [ "$dpi" -ge 96 ] || { echo "usage: $0 [DPI of 96 or more]"; exit 2; }
-export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$root/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ "$dpi" -ne 96 ] && [ "${BRIDGE_EXPECTED_DPI:-}" != "$dpi" ]; then
   exec tests/wine/at-dpi.sh "$dpi" "$0" "$dpi" # the same again, with Wine's display scaled
 fi

@@ -170,25 +170,26 @@ TEST(Program, OpensForm1WithTheDllBesideIt)
     expectOpensForm1(placeProgram(standIns / "program" / kDll));
 }
 
-TEST(Program, WithoutTheDllShowsWhereItLookedAndEnds)
+// The box says where the DLL was looked for, each folder once, and what to do; its title stays
+// the program's.
+TEST(Program, WithoutTheDllSaysWhereItLookedAndWhatToDoThenEnds)
 {
     const fs::path folder = placeProgram();
-    const std::string text = expectErrorBoxThenExit1(folder);
-    EXPECT_EQ(text.rfind("MCP2221DLL-UM_x86.dll could not be loaded from the program's folder (" +
-                             narrow(folder.wstring()) + ") or the system folder (" +
-                             narrow(windowstext::systemFolder()) + ")",
-                         0),
-              0u)
-        << text;
-    EXPECT_NE(text.find("Neither folder holds a file of that name."), std::string::npos) << text;
+    EXPECT_EQ(expectErrorBoxThenExit1(folder),
+              "MCP2221DLL-UM_x86.dll could not be loaded from the program's folder or the system folder (" +
+                  narrow(windowstext::systemFolder()) +
+                  "): neither holds a file of that name.\n\nPut the 32-bit MCP2221DLL-UM_x86.dll into the program's "
+                  "folder, " +
+                  narrow(folder.wstring()) + ", and start the program again.");
 }
 
 TEST(Program, WithADllLackingAFunctionNamesTheFunctionAndEnds)
 {
     const fs::path folder = placeProgram(standIns / "lacking" / kDll);
-    const std::string text = expectErrorBoxThenExit1(folder);
-    EXPECT_NE(text.find("has no function GetAdcData."), std::string::npos) << text;
-    EXPECT_NE(text.find(narrow((folder / kDll).wstring())), std::string::npos) << text;
+    EXPECT_EQ(expectErrorBoxThenExit1(folder),
+              "The MCP2221DLL-UM_x86.dll in the program's folder has no function GetAdcData.\n\nPut the 32-bit "
+              "MCP2221DLL-UM_x86.dll into the program's folder, " +
+                  narrow(folder.wstring()) + ", in place of what is there now, and start the program again.");
 }
 
 // Form1 at the system's display scaling (tests/wine/at-dpi.sh sets it and names it in

@@ -57,16 +57,12 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// The word stands in the text on its own, not as part of a longer name.
-bool containsWord(const std::string& text, const std::string& word)
+size_t occurrences(const std::string& text, const std::string& part)
 {
-    const auto isNamePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-        const size_t end = at + word.size();
-        if ((at == 0 || !isNamePart(text[at - 1])) && (end == text.size() || !isNamePart(text[end])))
-            return true;
-    }
-    return false;
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
 }
 
 const std::string kDllName = narrow(DllLibrary::kDefaultDllName);
@@ -503,7 +499,9 @@ std::string runChild(const fs::path& program, const fs::path& workingFolder, con
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     CloseHandle(readEnd);
-    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+    // The child's stdout is in text mode: its line ends come as \r\n.
+    std::erase(output, '\r');
+    while (!output.empty() && output.back() == '\n')
         output.pop_back();
     return output;
 }
@@ -577,14 +575,27 @@ protected:
         return folder;
     }
     std::string run(const fs::path& folder) { return runChild(folder / program.filename(), elsewhere); }
-    // The child refused, in the words every refusal to load shares, naming both folders.
-    static void expectCouldNotLoad(const std::string& said, const fs::path& folder)
+    // The child refused, in the words every refusal to load shares: what it looked for and in
+    // which folders, each path once, and last what to do, naming the program's folder.
+    static void expectCouldNotLoad(const std::string& said, const fs::path& folder, bool somethingThere)
     {
-        EXPECT_EQ(said.rfind("error " + kDllName + " could not be loaded from the program's folder (" + utf8(folder) +
-                                 ") or the system folder (" + narrow(windowstext::systemFolder()) + ")",
+        const std::string system = narrow(windowstext::systemFolder());
+        EXPECT_EQ(said.rfind("error " + kDllName +
+                                 " could not be loaded from the program's folder or the system folder (" + system + ")",
                              0),
                   0u)
             << said;
+        expectAdvice(said, folder, somethingThere);
+        EXPECT_EQ(occurrences(said, system), 1u) << said;
+    }
+    // The last sentence: the DLL into the program's folder, named; that folder is named only there.
+    static void expectAdvice(const std::string& said, const fs::path& folder, bool inPlaceOfOneThere)
+    {
+        const std::string advice = ".\n\nPut the 32-bit " + kDllName + " into the program's folder, " + utf8(folder) +
+                                   (inPlaceOfOneThere ? ", in place of what is there now," : ",") +
+                                   " and start the program again";
+        EXPECT_TRUE(said.ends_with(advice)) << said;
+        EXPECT_EQ(occurrences(said, utf8(folder)), 1u) << said;
     }
 
     const fs::path program = modulePath(nullptr);
@@ -608,17 +619,19 @@ TEST_F(Placement, ADllOnlyInTheWorkingFolderAndOnPathIsNotLoaded)
     fs::create_directories(planted);
     fs::copy_file(programFolder / kDllName, planted / kDllName);
     const std::string said = runChild(folder / program.filename(), planted, planted);
-    expectCouldNotLoad(said, folder);
-    EXPECT_TRUE(contains(said, "Neither folder holds a file of that name")) << said;
+    expectCouldNotLoad(said, folder, false);
+    EXPECT_TRUE(contains(said, "): neither holds a file of that name.\n\n")) << said;
 }
 
 TEST_F(Placement, ADllWithoutAFunctionIsRefusedNamingTheFunction)
 {
     const fs::path folder = place("lacking", builds / "lacking" / kDllName);
     const std::string said = run(folder);
-    EXPECT_EQ(said.rfind("error " + kDllName, 0), 0u) << said;
-    EXPECT_TRUE(containsWord(said, STAND_IN_LEFT_OUT_NAME)) << said;
-    EXPECT_TRUE(contains(said, utf8(folder))) << said;
+    EXPECT_EQ(
+        said.rfind("error The " + kDllName + " in the program's folder has no function " STAND_IN_LEFT_OUT_NAME ".", 0),
+        0u)
+        << said;
+    expectAdvice(said, folder, true);
 }
 
 #ifdef STAND_IN_DECORATED_BUILT
@@ -629,8 +642,8 @@ TEST_F(Placement, ADllWithDecoratedNamesOnlyIsResolved)
 }
 #endif
 
-// Each DLL that is there but cannot serve: the same opening words, then the file, the reason
-// in words and the system's error code and text.
+// Each DLL that is there but cannot serve: the same opening words, then what is in the folder,
+// the reason in words and the system's error code and text, then what to do.
 TEST_F(Placement, ADllThatCannotBeLoadedIsNamedWithTheReason)
 {
     struct Case
@@ -656,8 +669,9 @@ TEST_F(Placement, ADllThatCannotBeLoadedIsNamedWithTheReason)
         const fs::path folder = place(c.what);
         c.make(folder / kDllName);
         const std::string said = run(folder);
-        expectCouldNotLoad(said, folder);
-        EXPECT_TRUE(contains(said, ". In the program's folder, " + utf8(folder / kDllName) + " " + c.reason)) << said;
+        expectCouldNotLoad(said, folder, true);
+        EXPECT_TRUE(contains(said, "). In the program's folder, the file of that name " + std::string(c.reason)))
+            << said;
         EXPECT_TRUE(contains(said, "(error " + std::to_string(c.error) + ": ")) << said;
         EXPECT_TRUE(contains(said, "The system folder holds no file of that name")) << said;
     }
@@ -667,8 +681,8 @@ TEST_F(Placement, WithoutTheDllTheErrorNamesTheDllAndWhereItLooked)
 {
     const fs::path folder = place("missing");
     const std::string said = run(folder);
-    expectCouldNotLoad(said, folder);
-    EXPECT_TRUE(contains(said, "Neither folder holds a file of that name")) << said;
+    expectCouldNotLoad(said, folder, false);
+    EXPECT_TRUE(contains(said, "): neither holds a file of that name.\n\n")) << said;
 }
 
 } // namespace
