@@ -1,7 +1,7 @@
 #include "StringGrid.h"
 
-#include "GridRows.h"
 #include "FieldMenus.h"
+#include "GridRows.h"
 
 #include <QApplication>
 #include <QClipboard>

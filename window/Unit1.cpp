@@ -2,8 +2,8 @@
 
 #include "ErrorBox.h"
 #include "FieldMenus.h"
-#include "LibraryThread.h"
 #include "FirstFrame.h"
+#include "LibraryThread.h"
 #include "RowClick.h"
 #include "StringGrid.h"
 #include "WindowPlacement.h"
