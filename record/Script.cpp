@@ -67,7 +67,10 @@ public:
         std::size_t end = pos_;
         while (end < text_.size() && end - pos_ < 12 && text_[end] != ' ' && text_[end] != '\t')
             ++end;
-        return "'" + std::string(text_.substr(pos_, std::max<std::size_t>(end - pos_, 1))) + "'";
+        std::string quoted(1, '\'');
+        quoted.append(text_.substr(pos_, std::max<std::size_t>(end - pos_, 1)));
+        quoted += '\'';
+        return quoted;
     }
 
     // A number: decimal, or hexadecimal after $ or 0x, with an optional sign.
