@@ -155,14 +155,6 @@ BridgeLibrary& ChipBench::library()
     return *cable_;
 }
 
-const std::vector<std::string_view>& ChipBench::functionNames()
-{
-#define CHIP_BENCH_NAME(name, arity, types) #name,
-    static const std::vector<std::string_view> names{BRIDGE_LIBRARY_FUNCTIONS(CHIP_BENCH_NAME)};
-#undef CHIP_BENCH_NAME
-    return names;
-}
-
 template <class Call> int32_t ChipBench::pass(std::string_view function, Call&& call)
 {
     std::unique_lock lock(mutex_);

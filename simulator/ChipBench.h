@@ -159,9 +159,6 @@ public:
     // so does the power.
     void restoreFactorySettings();
 
-    // The library's functions by name, in BridgeLibrary's order.
-    static const std::vector<std::string_view>& functionNames();
-
 private:
     class Cable;
 

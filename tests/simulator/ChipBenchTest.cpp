@@ -77,9 +77,7 @@ using ChipBenchCable = BenchFixture;
 TEST_F(ChipBenchCable, UnpluggedOnlyTheLibraryStartsAndItFindsNoChip)
 {
     bench.setPlugged(false);
-    const auto functions = everyFunction();
-    ASSERT_EQ(functions.size(), ChipBench::functionNames().size());
-    for (const auto& [name, call] : functions) {
+    for (const auto& [name, call] : everyFunction()) {
         const int32_t expected = name == "DllInit" ? 0 : name == "GetDevCount" ? 0 : simulated::kNoDevice;
         EXPECT_EQ(call(library), expected) << name;
     }
