@@ -15,7 +15,7 @@ using namespace benchbox;
 namespace {
 
 const QString kUnplugged = QStringLiteral("Unplugged; the chip has no power");
-const QString kUnpluggedPowered = QStringLiteral("Unplugged; self-powered, the chip runs on");
+const QString kUnpluggedPowered = QStringLiteral("Unplugged; the chip runs on its own power");
 const QString kStarted = QStringLiteral("Plugged in; the library is started");
 const QString kNotStarted = QStringLiteral("Plugged in; DLLStart not pressed yet");
 const QString kUnplug = QStringLiteral("Unplug");
