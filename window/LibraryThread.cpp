@@ -32,6 +32,8 @@
 namespace {
 
 constexpr std::chrono::microseconds kWatchBeforeSleeping{50};
+// How long a wake of the window's thread may go unseen before the library thread wakes it again.
+constexpr std::chrono::milliseconds kWakeAgainAfter{10};
 
 std::atomic<LibraryThread*> currentThread{nullptr};
 std::weak_ptr<LibraryThread> sharedThread; // only a reference: the windows own the thread
@@ -173,12 +175,25 @@ struct LibraryThread::Worker
             lock.lock();
             thrown = error;
             returned.store(true, std::memory_order_release);
-            QAbstractEventDispatcher* const wake = wakeOnReturn;
             lock.unlock();
             callReturned.notify_all();
-            if (wake)
-                wake->wakeUp();
             lock.lock();
+            wakeUntilSeen(lock);
+        }
+    }
+
+    // Wakes the window's thread from its wait for events, again and again until it has seen the
+    // return (it then clears wakeOnReturn). One wake is not enough: an event dispatcher counts a
+    // wake until its next pass begins, and drops one that comes meanwhile (Qt 5 on Windows), so
+    // a wake just after the window's thread last looked, and just before it waits again, would
+    // be lost and leave it waiting for good.
+    void wakeUntilSeen(std::unique_lock<std::mutex>& lock)
+    {
+        while (QAbstractEventDispatcher* const wake = wakeOnReturn) {
+            lock.unlock();
+            wake->wakeUp();
+            lock.lock();
+            callReturned.wait_for(lock, kWakeAgainAfter, [this] { return wakeOnReturn == nullptr; });
         }
     }
 
@@ -250,8 +265,11 @@ public:
     }
     ~WakeOnReturn()
     {
-        const std::lock_guard lock(worker_.mutex);
-        worker_.wakeOnReturn = nullptr;
+        {
+            const std::lock_guard lock(worker_.mutex);
+            worker_.wakeOnReturn = nullptr;
+        }
+        worker_.callReturned.notify_all(); // the library thread waits for this to stop waking
     }
     WakeOnReturn(const WakeOnReturn&) = delete;
     WakeOnReturn& operator=(const WakeOnReturn&) = delete;
