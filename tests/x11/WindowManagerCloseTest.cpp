@@ -55,8 +55,8 @@ private slots:
 
     void aCloseDuringACall_data()
     {
-        QTest::addColumn<int>("callTime");      // ms
-        QTest::addColumn<int>("closeAfter");    // ms after the call's busy cursor (or the shown window)
+        QTest::addColumn<int>("callTime");   // ms
+        QTest::addColumn<int>("closeAfter"); // ms after the call's busy cursor (or the shown window)
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<int>("endsAfterClose"); // ms, at the least
         QTest::addColumn<int>("endsBefore");     // ms after the close
@@ -65,7 +65,8 @@ private slots:
         const int limit = int(std::chrono::milliseconds(LibraryThread::kCloseLimit).count());
         QTest::newRow("a 20 s call: the program ends 5 s after the close")
             << 20000 << 1000 << EXIT_FAILURE << limit << limit + 1000 << true;
-        QTest::newRow("a 2 s call: the window closes as it returns") << 2000 << 500 << 0 << 1000 << 1400 + 1000 << false;
+        QTest::newRow("a 2 s call: the window closes as it returns")
+            << 2000 << 500 << 0 << 1000 << 1400 + 1000 << false;
         QTest::newRow("no call in flight: the window closes at once") << 0 << 200 << 0 << 0 << 1000 << false;
     }
     void aCloseDuringACall()

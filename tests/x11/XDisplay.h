@@ -10,14 +10,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
-
 
 class XDisplay
 {
 public:
-    static constexpr const char* kTools[] = {"Xvfb", "openbox", "wmctrl", "xdotool"};
+    static constexpr const char* kTools[] = {"Xvfb", "openbox", "wmctrl", "xdotool", "setxkbmap"};
 
     ~XDisplay()
     {
@@ -55,7 +55,16 @@ public:
         windowManager_.setProcessEnvironment(environment());
         windowManager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         windowManager_.setStandardOutputFile(QProcess::nullDevice());
-        windowManager_.start("openbox", {"--sm-disable"});
+        // No mouse or key bindings of its own: a button it grabs to raise a window holds that
+        // window's pointer events back while the keyboard's go on.
+        config_.setFileTemplate(QDir::tempPath() + "/openbox-XXXXXX.xml");
+        if (!config_.open())
+            return "no openbox configuration";
+        config_.write("<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+                      "<focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>"
+                      "<keyboard/><mouse/></openbox_config>\n");
+        config_.flush();
+        windowManager_.start("openbox", {"--sm-disable", "--config-file", config_.fileName()});
         // The window manager runs once it has a window that says so (its _NET_SUPPORTING_WM_CHECK).
         QElapsedTimer clock;
         clock.start();
@@ -64,7 +73,8 @@ public:
             check.setProcessEnvironment(environment());
             check.start("wmctrl", {"-m"});
             if (check.waitForFinished(3000) && check.exitCode() == 0)
-                return {};
+                // A keyboard with dead keys (us, international): the dead acute on the apostrophe.
+                return tool("setxkbmap", {"-layout", "us", "-variant", "intl"}) == 0 ? QString() : "setxkbmap failed";
             QThread::msleep(50);
         }
         return "openbox did not start";
@@ -97,6 +107,7 @@ private:
     QProcess server_;
     QProcess windowManager_;
     QString display_;
+    QTemporaryFile config_;
 };
 
 // Starts `display` in a test's initTestCase: skips where the tools are missing (fails under
