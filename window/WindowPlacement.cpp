@@ -28,8 +28,10 @@ bool coversAny(const QRect& frame, const QList<QRect>& others)
 QRect besideFrameGeometry(const QRect& area, const QRect& mainWindow, const QSize& size, const QSize& least,
                           const QList<QRect>& others, int gap)
 {
-    QList<QRect> taken = others;
-    taken.prepend(mainWindow);
+    // The others with the gap around them, which the new window keeps too.
+    QList<QRect> taken{mainWindow};
+    for (const QRect& other : others)
+        taken << other.adjusted(-gap + 1, -gap + 1, gap - 1, gap - 1);
     // Where a window may begin along a side: at the main window's edge, after each of the others,
     // and at the area's edge.
     QList<int> tops{mainWindow.top(), area.top()}, lefts{mainWindow.left(), area.left()};
@@ -41,36 +43,35 @@ QRect besideFrameGeometry(const QRect& area, const QRect& mainWindow, const QSiz
         return area.contains(frame) && frame.width() >= least.width() && frame.height() >= least.height() &&
                !coversAny(frame, taken);
     };
-    // Right and left of it: as high as the room below the top allows, as wide as the room beside.
-    for (const bool right : {true, false}) {
-        const int room = right ? area.right() - mainWindow.right() - gap : mainWindow.left() - gap - area.left();
-        const int width = std::min(size.width(), room);
-        for (const int wanted : tops) {
-            // Lower where another window stands in the way, down to the least height.
-            for (int height = std::min(size.height(), area.height()); height >= least.height();
-                 height -= std::max(1, least.height() / 4)) {
-                const int top = std::clamp(wanted, area.top(), std::max(area.top(), area.bottom() + 1 - height));
-                const QRect frame(right ? mainWindow.right() + 1 + gap : mainWindow.left() - gap - width, top, width,
-                                  height);
-                if (fits(frame))
-                    return frame;
-            }
+    // First as high (beside) or as wide (below) as it wants to be; then smaller, down to the least.
+    for (const bool smaller : {false, true}) {
+        // Right and left of it, as wide as the room beside.
+        for (const bool right : {true, false}) {
+            const int room = right ? area.right() - mainWindow.right() - gap : mainWindow.left() - gap - area.left();
+            const int width = std::min(size.width(), room);
+            const int left = right ? mainWindow.right() + 1 + gap : mainWindow.left() - gap - width;
+            const int highest = std::min(size.height(), area.height());
+            for (const int wanted : tops)
+                for (int height = highest; height >= (smaller ? least.height() : highest);
+                     height -= std::max(1, least.height() / 4)) {
+                    const int top = std::clamp(wanted, area.top(), std::max(area.top(), area.bottom() + 1 - height));
+                    if (const QRect frame(left, top, width, height); fits(frame))
+                        return frame;
+                }
         }
-    }
-    // Below and above it: as wide as the area, as high as the room.
-    for (const bool below : {true, false}) {
-        const int room = below ? area.bottom() - mainWindow.bottom() - gap : mainWindow.top() - gap - area.top();
-        const int height = std::min(size.height(), room);
-        for (const int wanted : lefts) {
-            // Narrower where another window stands in the way, down to the least width.
-            for (int width = std::min(size.width(), area.width()); width >= least.width();
-                 width -= std::max(1, least.width() / 4)) {
-                const int left = std::clamp(wanted, area.left(), std::max(area.left(), area.right() + 1 - width));
-                const int top = below ? mainWindow.bottom() + 1 + gap : mainWindow.top() - gap - height;
-                const QRect frame(left, top, width, height);
-                if (fits(frame))
-                    return frame;
-            }
+        // Below and above it, as high as the room there.
+        for (const bool below : {true, false}) {
+            const int room = below ? area.bottom() - mainWindow.bottom() - gap : mainWindow.top() - gap - area.top();
+            const int height = std::min(size.height(), room);
+            const int top = below ? mainWindow.bottom() + 1 + gap : mainWindow.top() - gap - height;
+            const int widest = std::min(size.width(), area.width());
+            for (const int wanted : lefts)
+                for (int width = widest; width >= (smaller ? least.width() : widest);
+                     width -= std::max(1, least.width() / 4)) {
+                    const int left = std::clamp(wanted, area.left(), std::max(area.left(), area.right() + 1 - width));
+                    if (const QRect frame(left, top, width, height); fits(frame))
+                        return frame;
+                }
         }
     }
     // Over it, at the edge where the most of the main window still shows.
