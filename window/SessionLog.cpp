@@ -85,7 +85,7 @@ const QRegularExpression kNotWritten(QStringLiteral("^#\\s*(\\d+) calls? (?:was|
 } // namespace
 
 SessionLog::SessionLog(CallRecorder& recorder, QObject* parent)
-    : QObject(parent), recorder_(recorder), begun_(QDateTime::currentDateTime())
+    : QObject(parent), recorder_(recorder), begunMs_(QDateTime::currentMSecsSinceEpoch())
 {
     written_ = recorder_.firstSequence();
     timer_.setInterval(kFlushIntervalMs);
@@ -113,7 +113,7 @@ QString SessionLog::fileName() const
 {
     if (fileName_.isEmpty()) {
         const QDir dir(folder());
-        const QString stem = kPrefix + begun_.toString(kNameTime);
+        const QString stem = kPrefix + QDateTime::fromMSecsSinceEpoch(begunMs_).toString(kNameTime);
         fileName_ = dir.filePath(stem + kSuffix);
         // Two programs begun in the same second each have their own.
         for (int number = 2; QFileInfo::exists(fileName_); ++number)
@@ -207,10 +207,11 @@ bool SessionLog::write(const QByteArray& text)
             return false;
         }
         if (first && file_.size() == 0) {
-            pending_.prepend(QStringLiteral("# MCP2221 test program, the library calls of the session begun %1\n"
-                                            "# After each call: its number, time of day and duration in µs.\n")
-                                 .arg(begun_.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                                 .toUtf8());
+            pending_.prepend(
+                QStringLiteral("# MCP2221 test program, the library calls of the session begun %1\n"
+                               "# After each call: its number, time of day and duration in µs.\n")
+                    .arg(QDateTime::fromMSecsSinceEpoch(begunMs_).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                    .toUtf8());
             deleteOldSessions();
         }
     }

@@ -101,7 +101,7 @@ private:
 
     CallRecorder& recorder_;
     QTimer timer_;
-    QDateTime begun_;
+    const qint64 begunMs_; // the clock read alone: the local time waits for the first call
     mutable QString fileName_;
     QFile file_;
     uint64_t written_ = 1; // the recorder's next call to write
