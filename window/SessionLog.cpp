@@ -313,12 +313,21 @@ bool SessionLog::load(const QString& fileName, Loaded& loaded, QString& error)
         calls::CallRecord record;
         record.function = call->function;
         record.arguments = call->arguments;
+        // The log writes each result and array exactly: what it expects is what the call gave.
         record.threw = !call->result;
-        record.result = call->result.value_or(0);
+        record.result = call->result ? static_cast<int32_t>(call->result->low) : 0;
         const std::vector<std::size_t> places = script::outputPlaces(call->function);
         for (std::size_t i = 0; i < places.size() && i < call->outputs.size(); ++i)
-            if (call->outputs[i])
-                record.arguments.arrays[places[i]] = *call->outputs[i];
+            if (call->outputs[i]) {
+                const bool words = calls::info(call->function).parameters[places[i]].kind == calls::Kind::Words &&
+                                   !call->outputs[i]->text;
+                std::vector<uint8_t>& bytes = record.arguments.arrays[places[i]];
+                for (const script::Expected& element : call->outputs[i]->elements) {
+                    bytes.push_back(static_cast<uint8_t>(element.low & 0xFF));
+                    if (words)
+                        bytes.push_back(static_cast<uint8_t>((element.low >> 8) & 0xFF));
+                }
+            }
         record.sequence = records.empty() ? 1 : records.back().sequence + 1;
         if (const QRegularExpressionMatch note = kCallNote.match(text); note.hasMatch()) {
             record.sequence = note.captured(1).toULongLong();

@@ -42,8 +42,8 @@ QStringList callsOf(const QString& text)
 {
     const script::Script read = script::read(text.toStdString());
     QStringList calls;
-    if (read.error)
-        calls << QString("line %1: %2").arg(read.error->line).arg(QString::fromStdString(read.error->message));
+    for (const script::ReadError& error : read.errors.first)
+        calls << QString("line %1: %2").arg(error.line).arg(QString::fromStdString(error.message));
     for (const script::Line& line : read.lines)
         calls << QString::fromStdString(script::formatLine(line));
     return calls;
