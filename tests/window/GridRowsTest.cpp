@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -139,6 +140,12 @@ class GridRowsTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The file dialog remembers its folder in the settings: the test's, not the user's.
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
     void textsAreReadInEitherForm_data()
     {
         QTest::addColumn<QString>("text");
