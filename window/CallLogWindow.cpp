@@ -122,7 +122,9 @@ CallLogWindow::CallLogWindow(CallRecorder& recorder, QWidget* parent)
 
 CallLogWindow::~CallLogWindow() = default;
 
-void CallLogWindow::offerOn(QWidget& form)
+namespace {
+
+QAction* addCallLogEntry(QWidget& form)
 {
     auto* open = new QAction(QStringLiteral("Call log…"), &form);
     open->setObjectName(QStringLiteral("CallLogAction"));
@@ -130,7 +132,20 @@ void CallLogWindow::offerOn(QWidget& form)
     open->setShortcutContext(Qt::WindowShortcut);
     open->setProperty(kFieldMenuEntry, true);
     form.addAction(open);
-    connect(open, &QAction::triggered, this, &CallLogWindow::showAndRaise);
+    return open;
+}
+
+} // namespace
+
+void CallLogWindow::offerOn(QWidget& form)
+{
+    connect(addCallLogEntry(form), &QAction::triggered, this, &CallLogWindow::showAndRaise);
+}
+
+void CallLogWindow::offerOn(QWidget& form, std::function<CallLogWindow&()> window)
+{
+    QAction* open = addCallLogEntry(form);
+    connect(open, &QAction::triggered, open, [window = std::move(window)] { window().showAndRaise(); });
 }
 
 void CallLogWindow::showAndRaise()

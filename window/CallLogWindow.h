@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CallLogModel;
 class CallRecorder;
 class QLabel;
@@ -28,6 +30,8 @@ public:
 
     // Ctrl+L on `form`, and "Call log…" in the right-click menus of its fields and grids.
     void offerOn(QWidget& form);
+    // The same for a window made when first asked for: `window` makes it, or gives the one made.
+    static void offerOn(QWidget& form, std::function<CallLogWindow&()> window);
     void showAndRaise();
 
     // The selected rows, each cell as shown, tab-separated, one row a line.
