@@ -15,9 +15,10 @@
 //   - the peak resident memory by then.
 // The two programs take turns, so that a slow spell of the machine falls on both alike, and each
 // pair gives ratios (the program's figure over the baseline's of the same pair). It prints
-// the medians of the pairs with their spread (the middle half), then the figures, one a line:
-//   figure <label> <median> <low quartile> <high quartile>
-// which bench/run.sh compares with their targets.
+// the medians of the pairs with their spread (the middle half) and judges the two with a target
+// (Verdict.h): the exit status is 1 when one missed it beyond its margin.
+
+#include "Verdict.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -369,23 +370,6 @@ private:
     std::map<xcb_window_t, Watched> windows_;
 };
 
-struct Spread
-{
-    double median, low, high; // the middle half lies between low and high
-};
-
-Spread spreadOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = [&values](double fraction) {
-        const double position = fraction * double(values.size() - 1);
-        const std::size_t below = std::size_t(position);
-        const std::size_t above = std::min(values.size() - 1, below + 1);
-        return values[below] + (values[above] - values[below]) * (position - double(below));
-    };
-    return {at(0.5), at(0.25), at(0.75)};
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -432,27 +416,34 @@ int main(int argc, char* argv[])
         const auto show = [](const char* what, const Spread& s, const char* unit) {
             std::printf("  %-44s %8.2f%-3s [%.2f to %.2f]\n", what, s.median, unit, s.low, s.high);
         };
-        show("program: Form1's first frame", spreadOf(frame[0]), " ms");
-        show("one-tab window: its first frame", spreadOf(frame[1]), " ms");
-        show("program: the panel's first frame", spreadOf([&] {
+        show("program: Form1's first frame", Spread::of(frame[0]), " ms");
+        show("one-tab window: its first frame", Spread::of(frame[1]), " ms");
+        show("program: the panel's first frame", Spread::of([&] {
                  std::vector<double> v;
                  for (const Start& s : measured[0])
                      v.push_back(s.secondFrameMs);
                  return v;
              }()),
              " ms");
-        show("program: idle", spreadOf(idle[0]), " ms");
-        show("one-tab window: idle", spreadOf(idle[1]), " ms");
-        const Spread ratio = spreadOf(frameRatio), after = spreadOf(panelAfter), idled = spreadOf(idleRatio),
-                     peak = spreadOf(peakRatio);
+        show("program: idle", Spread::of(idle[0]), " ms");
+        show("one-tab window: idle", Spread::of(idle[1]), " ms");
+        const Spread ratio = Spread::of(frameRatio), after = Spread::of(panelAfter), idled = Spread::of(idleRatio),
+                     peak = Spread::of(peakRatio);
         show("Form1's first frame / the one-tab window's", ratio, " x");
         show("the panel's first frame after Form1's", after, " ms");
         show("idle / the one-tab window's", idled, " x");
         show("peak memory by idle / the one-tab window's", peak, " x");
-        std::printf("figure start-up-first-frame-ratio %.4f %.4f %.4f\n", ratio.median, ratio.low, ratio.high);
-        std::printf("figure start-up-panel-after-ms %.3f %.3f %.3f\n", after.median, after.low, after.high);
-        std::printf("figure start-up-idle-ratio %.4f %.4f %.4f\n", idled.median, idled.low, idled.high);
-        std::printf("figure start-up-peak-ratio %.4f %.4f %.4f\n", peak.median, peak.low, peak.high);
+        // The targets: Form1's first frame at most 1.25 x the one-tab window's, the panel's
+        // within a 60 Hz frame after it; the margin of each is 10 %.
+        const Verdict frameVerdict = judge(ratio.median, 1.25, 0.1);
+        const Verdict panelVerdict = judge(after.median, 16.7, 0.1);
+        std::printf("target: Form1's first frame at most 1.25 x the one-tab window's (+10 %%): %s\n",
+                    verdictText(frameVerdict));
+        std::printf("target: the panel's first frame at most 16.7 ms after Form1's (+10 %%): %s\n",
+                    verdictText(panelVerdict));
+        reportVerdict("start-up: Form1's first frame", frameVerdict);
+        reportVerdict("start-up: the panel's first frame after Form1's", panelVerdict);
+        status = frameVerdict == Verdict::Missed || panelVerdict == Verdict::Missed ? 1 : 0;
     }
     rmdir(runtime);
     return status;
