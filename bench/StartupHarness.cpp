@@ -150,13 +150,16 @@ long peakKilobytes(pid_t process)
     return peak;
 }
 
-// What has been drawn into one window since it was made, pixel by pixel.
+// What has been drawn into one window since it was made, pixel by pixel. Only the part of the
+// window a user can see can be drawn (the server reports no drawing off the screen or under
+// another window), so that is the part its first frame must cover.
 struct Watched
 {
     xcb_damage_damage_t damage = 0;
     int width = 0, height = 0;
     std::vector<unsigned char> drawn;
-    long covered = 0;
+    std::vector<unsigned char> seen; // 1 where the window can be seen now
+    std::string title;               // once it is first drawn
     bool complete = false;
 
     void add(const xcb_rectangle_t& area, int windowWidth, int windowHeight)
@@ -165,17 +168,27 @@ struct Watched
             width = windowWidth;
             height = windowHeight;
             drawn.assign(std::size_t(width) * std::size_t(height), 0);
-            covered = 0;
         }
-        const int right = std::min<int>(width, area.x + area.width),
-                  bottom = std::min<int>(height, area.y + area.height);
-        for (int y = std::max<int>(0, area.y); y < bottom; ++y)
-            for (int x = std::max<int>(0, area.x); x < right; ++x) {
-                unsigned char& pixel = drawn[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-                covered += pixel == 0;
-                pixel = 1;
-            }
-        complete = width > 0 && height > 0 && covered == long(width) * long(height);
+        mark(drawn, area.x, area.y, area.x + area.width, area.y + area.height, 1);
+    }
+
+    void mark(std::vector<unsigned char>& mask, int left, int top, int right, int bottom, unsigned char value) const
+    {
+        right = std::min(width, right);
+        bottom = std::min(height, bottom);
+        for (int y = std::max(0, top); y < bottom; ++y)
+            for (int x = std::max(0, left); x < right; ++x)
+                mask[std::size_t(y) * std::size_t(width) + std::size_t(x)] = value;
+    }
+
+    void judge()
+    {
+        long visible = 0, drawnThere = 0;
+        for (std::size_t i = 0; i < seen.size() && i < drawn.size(); ++i) {
+            visible += seen[i];
+            drawnThere += seen[i] & drawn[i];
+        }
+        complete = visible > 0 && drawnThere == visible;
     }
 };
 
@@ -259,8 +272,12 @@ public:
                 start.idleMs = std::max(samples[quietFrom].first, std::max(start.mainFrameMs, start.secondFrameMs));
                 break;
             }
-            if (now > 20000)
+            if (now > 20000) {
+                for (const auto& [window, watched] : windows_)
+                    std::fprintf(stderr, "StartupHarness: window 0x%x \"%s\", %d x %d\n", window, title(window).c_str(),
+                                 watched.width, watched.height);
                 fail(program + ": no " + (start.mainFrameMs < 0 ? "Form1" : secondTitle) + " frame within 20 s");
+            }
             pollfd wait{fd, POLLIN, 0};
             poll(&wait, 1, 1);
         }
@@ -308,6 +325,70 @@ private:
         fail("the window manager did not start (Debian: openbox)");
     }
 
+    // Where `window` can be seen now: on the screen, and not under a window above it (the
+    // top-level windows, the window manager's frames, in their stacking order).
+    void findVisible(xcb_window_t window, Watched& watched)
+    {
+        watched.seen.assign(watched.drawn.size(), 0);
+        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr);
+        if (!at || !tree) {
+            free(at);
+            free(tree);
+            return;
+        }
+        const int x0 = at->dst_x, y0 = at->dst_y;
+        free(at);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        watched.mark(watched.seen, -x0, -y0, screen->width_in_pixels - x0, screen->height_in_pixels - y0, 1);
+        // The top-level window that holds it (its frame), then each one above that.
+        const xcb_window_t top = topLevelOf(window);
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        bool above = false;
+        for (int i = 0; i < count; ++i) {
+            if (children[i] == top) {
+                above = true;
+                continue;
+            }
+            if (!above)
+                continue;
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+            const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(attributes);
+            if (!mapped)
+                continue;
+            xcb_get_geometry_reply_t* geometry =
+                xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, children[i]), nullptr);
+            if (geometry) {
+                const int border = 2 * geometry->border_width;
+                watched.mark(watched.seen, geometry->x - x0, geometry->y - y0,
+                             geometry->x - x0 + geometry->width + border, geometry->y - y0 + geometry->height + border,
+                             0);
+            }
+            free(geometry);
+        }
+        free(tree);
+    }
+
+    xcb_window_t topLevelOf(xcb_window_t window)
+    {
+        for (int depth = 0; depth < 8; ++depth) {
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+            if (!tree)
+                return window;
+            const xcb_window_t parent = tree->parent;
+            free(tree);
+            if (parent == root_ || parent == XCB_WINDOW_NONE)
+                return window;
+            window = parent;
+        }
+        return window;
+    }
+
     std::string title(xcb_window_t window)
     {
         for (const auto& [property, type] :
@@ -345,11 +426,32 @@ private:
             const auto found = windows_.find(damaged->drawable);
             if (found == windows_.end() || found->second.complete)
                 return;
-            found->second.add(damaged->area, damaged->geometry.width, damaged->geometry.height);
-            if (!found->second.complete)
+            Watched& watched = found->second;
+            // Only the windows timed are followed further (not, say, the window manager's frames).
+            if (watched.title.empty())
+                watched.title = title(damaged->drawable);
+            if (watched.title != "Form1" && (secondTitle.empty() || watched.title != secondTitle)) {
+                watched.complete = true;
+                xcb_damage_destroy(connection_, watched.damage);
+                return;
+            }
+            watched.add(damaged->area, damaged->geometry.width, damaged->geometry.height);
+            findVisible(damaged->drawable, watched);
+            watched.judge();
+            if (std::getenv("STARTUP_HARNESS_TRACE")) {
+                long visible = 0, drawnThere = 0;
+                for (std::size_t i = 0; i < watched.seen.size(); ++i) {
+                    visible += watched.seen[i];
+                    drawnThere += watched.seen[i] & watched.drawn[i];
+                }
+                std::fprintf(stderr, "%8.2f ms  0x%x %s: %d,%d %dx%d; %ld of %ld seen pixels drawn\n", msSince(started),
+                             damaged->drawable, watched.title.c_str(), damaged->area.x, damaged->area.y,
+                             damaged->area.width, damaged->area.height, drawnThere, visible);
+            }
+            if (!watched.complete)
                 return;
             const double at = msSince(started);
-            const std::string name = title(damaged->drawable);
+            const std::string& name = watched.title;
             if (name == "Form1" && start.mainFrameMs < 0)
                 start.mainFrameMs = at;
             else if (!secondTitle.empty() && name == secondTitle && start.secondFrameMs < 0)
