@@ -10,11 +10,12 @@
 #include <utility>
 
 ProgramWindows::ProgramWindows(Backend& backend, std::function<void()> afterStart)
-    : recorder_(backend.library()), wrapper_(recorder_), form_(wrapper_)
+    : recorder_(backend.library()), wrapper_(recorder_), session_(recorder_), form_(wrapper_)
 {
+    session_.flushOnClose(form_);
     CallLogWindow::offerOn(form_, [this]() -> CallLogWindow& {
         if (!callLog_)
-            callLog_ = std::make_unique<CallLogWindow>(recorder_);
+            callLog_ = std::make_unique<CallLogWindow>(recorder_, &session_);
         return *callLog_;
     });
     form_.show();

@@ -1,6 +1,6 @@
-// The program: the bridge library, the recorder of its calls over it, the wrapper over that, the
-// main window over the wrapper with the call log beside it, and what the backend puts beside the
-// main window (ProgramWindows.h).
+// The program: the bridge library, the recorder of its calls over it with the session's file of
+// them, the wrapper over that, the main window over the wrapper with the call log beside it, and
+// what the backend puts beside the main window (ProgramWindows.h).
 // Nothing is sent to the chip at start or at exit; the user initialises it with "DLLStart".
 
 #include "Backend.h"
