@@ -44,6 +44,8 @@ for program in WrapperBench RecorderBench ClickBench I2cPageBench CallLogBench; 
   echo "=== $program ==="
   run "$bin/$program" --benchmark_repetitions=9 "$@"
 done
+echo "=== RunnerMemoryBench ==="
+run "$bin/RunnerMemoryBench"
 echo "=== start-up ==="
 run "$bin/StartupHarness" build/bench/app/mcp2221-tester "$bin/StartupCaption" "${STARTUP_PAIRS:-31}"
 
