@@ -63,6 +63,7 @@ SimulatedChipPanel::SimulatedChipPanel(ChipBench& bench, QWidget* parent) : QWid
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidget(content);
+    benchbox::watchWheelGestures(scroll_->viewport());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll_);
@@ -71,6 +72,9 @@ SimulatedChipPanel::SimulatedChipPanel(ChipBench& bench, QWidget* parent) : QWid
     hint_->setContentsMargins(kGap, 0, kGap, kGap / 2);
     outer->addWidget(hint_);
     arrangeColumns();
+    for (const std::vector<BenchBox*>* column : {&leftBoxes_, &rightBoxes_})
+        for (BenchBox* box : *column)
+            benchbox::nameControls(box);
 
     auto* timer = new QTimer(this);
     timer->setInterval(static_cast<int>(kRefreshInterval.count()));
