@@ -5,12 +5,12 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -155,7 +155,7 @@ QString wordsOf(const QString& objectName, bool lastOnly)
     QStringList words;
     QString word;
     for (const QChar c : objectName) {
-        if (c.isUpper() && !word.isEmpty() && !word.back().isUpper() && !word.back().isDigit()) {
+        if (c.isUpper() && !word.isEmpty() && !word.back().isUpper()) {
             words << word;
             word.clear();
         }
@@ -217,7 +217,13 @@ QString captionIn(const QLayout* layout, const QWidget* control)
         if (const auto* grid = qobject_cast<const QGridLayout*>(layout)) {
             int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
             grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-            const QString rowCaption = captionOf(grid->itemAtPosition(row, 0));
+            QLayoutItem* rowItem = grid->itemAtPosition(row, 0);
+            const QString rowCaption = captionOf(rowItem);
+            // Qt on Linux names a drop-down by its current choice and reads its label from the
+            // label it belongs to (its buddy), so the row's caption becomes that label.
+            if (auto* label = qobject_cast<QLabel*>(rowItem ? rowItem->widget() : nullptr);
+                label && !label->buddy() && qobject_cast<const QComboBox*>(control))
+                label->setBuddy(const_cast<QWidget*>(control));
             const QString heading = row > 0 ? captionOf(grid->itemAtPosition(0, column)) : QString();
             return rowCaption + QLatin1Char(' ') + (heading.isEmpty() ? kind : heading.toLower());
         }

@@ -64,6 +64,8 @@ SimulatedChipPanel::SimulatedChipPanel(ChipBench& bench, QWidget* parent) : QWid
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidget(content);
     benchbox::watchWheelGestures(scroll_->viewport());
+    // Tab reaches it too, and the arrow keys then scroll the panel.
+    scroll_->setAccessibleName(windowTitle());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll_);
@@ -160,6 +162,40 @@ void SimulatedChipPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     refresh();
+    if (placementPending_ && !settleTimer_) {
+        // The window manager frames the window some moments after it is shown; Qt learns the
+        // frame's size from it (_NET_FRAME_EXTENTS), with or without a move.
+        settleTimer_ = new QTimer(this);
+        settleTimer_->setInterval(50);
+        connect(settleTimer_, &QTimer::timeout, this, &SimulatedChipPanel::settlePlacement);
+        settleTimer_->start();
+    }
+}
+
+void SimulatedChipPanel::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    settlePlacement();
+}
+
+void SimulatedChipPanel::settlePlacement()
+{
+    if (!placementPending_ || !windowHandle() || !isVisible())
+        return;
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull()) {
+        if (settleTimer_ && ++settleTries_ >= 40) // two seconds: a window manager without frames
+            settleTimer_->stop();
+        return;
+    }
+    placementPending_ = false;
+    if (settleTimer_)
+        settleTimer_->stop();
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const PanelPlace place = placePanel(shownOn->availableGeometry(), mainFrame_, frameSizes(), kGap);
+    setGeometry(place.frame.marginsRemoved(margins));
 }
 
 void SimulatedChipPanel::showAndRaise()
@@ -184,6 +220,8 @@ bool SimulatedChipPanel::placeBeside(const QRect& frame)
     const QRect area = screen ? screen->availableGeometry() : QRect(frame.topLeft(), sizes.twoColumns);
     const PanelPlace place = placePanel(area, frame, sizes, kGap);
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    mainFrame_ = frame;
+    placementPending_ = margins.isNull();
     const QRect client = place.frame.marginsRemoved(margins);
     resize(client.size());
     move(place.frame.topLeft()); // a top-level widget's position is that of its frame

@@ -10,6 +10,7 @@
 // program's wiring hands to the main window as a device change.
 
 #include <QKeySequence>
+#include <QRect>
 #include <QWidget>
 
 #include <atomic>
@@ -22,6 +23,7 @@ class ChipBench;
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 struct BenchLook;
 struct PanelSizes;
@@ -59,6 +61,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // One column when narrow, two when there is room for both side by side.
@@ -67,6 +70,9 @@ private:
     static int columnHeight(const std::vector<BenchBox*>& boxes);
     QSize clientSize(int columns) const;
     void showLook(const BenchLook& look);
+    // Places the panel once more when the window manager has told its frame only after it was
+    // shown (X11): the frame, title bar included, goes where the place was meant for it.
+    void settlePlacement();
 
     ChipBench& bench_;
     std::vector<BenchBox*> leftBoxes_, rightBoxes_;
@@ -76,4 +82,8 @@ private:
     QLabel* hint_ = nullptr;
     std::atomic<bool> refreshQueued_{false};
     int columnCount_ = 0;
+    QRect mainFrame_;               // the main window's frame it was placed beside
+    bool placementPending_ = false; // placed without knowing its frame
+    QTimer* settleTimer_ = nullptr;
+    int settleTries_ = 0;
 };

@@ -18,6 +18,7 @@ else
     qt6-base-dev qt6-base-dev-tools qtbase5-dev qtbase5-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libudev-dev
     fonts-liberation librsvg2-bin
+    xvfb openbox xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi
     "$@"
   )
 fi

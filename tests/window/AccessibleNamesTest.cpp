@@ -3,10 +3,10 @@
 // text as value; grid cells named by row. (That a press's result reaches a screen reader as a
 // change of text needs a real one: tests/accessibility.)
 
+#include "record/CallRecorder.h"
 #include "support/WindowTestSupport.h"
 #include "window/CallLogWindow.h"
 #include "window/StringGrid.h"
-#include "record/CallRecorder.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -43,8 +43,9 @@ private slots:
             const QString name = accessibleText(control, QAccessible::Name);
             QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
             const auto [at, fresh] = owner.emplace(name, control->objectName());
-            QVERIFY2(fresh, qPrintable(QStringLiteral("%1 and %2 are both \"%3\"")
-                                           .arg(at->second, control->objectName(), name)));
+            QVERIFY2(
+                fresh,
+                qPrintable(QStringLiteral("%1 and %2 are both \"%3\"").arg(at->second, control->objectName(), name)));
             // Never the group box's title, which Qt falls back on.
             QVERIFY2(name != "READ / GET" && name != "WRITE / SET", qPrintable(control->objectName()));
         }
@@ -54,19 +55,30 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("result under its column") << "Edit_Res_VID_PID" << "Get_VID_PID, Response 1";
-        QTest::newRow("result under no column") << "Edit_VID" << "Get_VID_PID, VID";
-        QTest::newRow("input") << "Edit_New_VID" << "Set_VID_PID, New_VID";
-        QTest::newRow("counter") << "Edit1" << "Number of USB Messages:";
-        QTest::newRow("row label") << "Edit_ADC2" << "Get_ADC_Data, ADC(2):";
-        QTest::newRow("row label, right of a field") << "Edit_PinDir3" << "Get_GP_Pin_Config, Pin Directions, GP2";
-        QTest::newRow("input in a pin table") << "Edit_Set_PinVal1" << "Set_GP_Pin_Config, PinOutLatches, GP0";
-        QTest::newRow("result row under its button") << "Edit_i2C_Re_Res2" << "Read_I2C_Data, Response 2";
-        QTest::newRow("below a separator") << "Edit_GP_PinDir_Res1" << "Get_GP_Pin_Dir, Response 1";
+        QTest::newRow("result under its column") << "Edit_Res_VID_PID"
+                                                 << "Get_VID_PID, Response 1";
+        QTest::newRow("result under no column") << "Edit_VID"
+                                                << "Get_VID_PID, VID";
+        QTest::newRow("input") << "Edit_New_VID"
+                               << "Set_VID_PID, New_VID";
+        QTest::newRow("counter") << "Edit1"
+                                 << "Number of USB Messages:";
+        QTest::newRow("row label") << "Edit_ADC2"
+                                   << "Get_ADC_Data, ADC(2):";
+        QTest::newRow("row label, right of a field") << "Edit_PinDir3"
+                                                     << "Get_GP_Pin_Config, Pin Directions, GP2";
+        QTest::newRow("input in a pin table") << "Edit_Set_PinVal1"
+                                              << "Set_GP_Pin_Config, PinOutLatches, GP0";
+        QTest::newRow("result row under its button") << "Edit_i2C_Re_Res2"
+                                                     << "Read_I2C_Data, Response 2";
+        QTest::newRow("below a separator") << "Edit_GP_PinDir_Res1"
+                                           << "Get_GP_Pin_Dir, Response 1";
         QTest::newRow("input below its button") << "Edit_DuCycle_To_Set"
                                                 << "Set_Clock_Pin_Config, Clock duty cycle = 0 to 3";
-        QTest::newRow("receive grid") << "StringGrid_Rec_i2c_Data" << "I2C Received Data";
-        QTest::newRow("send grid") << "StringGrid_Sen_i2c_Data" << "I2C Data Input:";
+        QTest::newRow("receive grid") << "StringGrid_Rec_i2c_Data"
+                                      << "I2C Received Data";
+        QTest::newRow("send grid") << "StringGrid_Sen_i2c_Data"
+                                   << "I2C Data Input:";
     }
     void namesComeFromTheRowAndTheColumn()
     {

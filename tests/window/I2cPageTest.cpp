@@ -237,13 +237,12 @@ private slots:
             int rowAfter;
         };
         // Tab and Shift+Tab leave at once, wherever the cell; the other keys stay in the grid.
-        for (const Case& c : {Case{0, Qt::Key_Tab, "Button_Stop_I2C_DataTransfer", 0},
-                              Case{5, Qt::Key_Tab, "Button_Stop_I2C_DataTransfer", 5},
-                              Case{5, Qt::Key_Backtab, "Edit_Tr_Bus_Speed", 5},
-                              Case{1023, Qt::Key_Backtab, "Edit_Tr_Bus_Speed", 1023},
-                              Case{5, Qt::Key_Down, kSendGrid, 6}, Case{5, Qt::Key_Up, kSendGrid, 4},
-                              Case{5, Qt::Key_Return, kSendGrid, 6}, Case{1023, Qt::Key_Return, kSendGrid, 1023},
-                              Case{0, Qt::Key_PageDown, kSendGrid, -1}}) {
+        for (const Case& c :
+             {Case{0, Qt::Key_Tab, "Button_Stop_I2C_DataTransfer", 0},
+              Case{5, Qt::Key_Tab, "Button_Stop_I2C_DataTransfer", 5}, Case{5, Qt::Key_Backtab, "Edit_Tr_Bus_Speed", 5},
+              Case{1023, Qt::Key_Backtab, "Edit_Tr_Bus_Speed", 1023}, Case{5, Qt::Key_Down, kSendGrid, 6},
+              Case{5, Qt::Key_Up, kSendGrid, 4}, Case{5, Qt::Key_Return, kSendGrid, 6},
+              Case{1023, Qt::Key_Return, kSendGrid, 1023}, Case{0, Qt::Key_PageDown, kSendGrid, -1}}) {
             send->setFocus();
             send->setCurrentCell(c.row, 0);
             QTest::keyClick(send, c.key);
