@@ -183,8 +183,10 @@ void SimulatedChipPanel::settlePlacement()
     if (!placementPending_ || !windowHandle() || !isVisible())
         return;
     const QMargins margins = windowHandle()->frameMargins();
-    if (margins.isNull()) {
-        if (settleTimer_ && ++settleTries_ >= 40) // two seconds: a window manager without frames
+    const bool mainFramed =
+        !mainWindow_ || !mainWindow_->windowHandle() || !mainWindow_->windowHandle()->frameMargins().isNull();
+    if (margins.isNull() || !mainFramed) {
+        if (settleTimer_ && ++settleTries_ >= 200) // ten seconds: a window manager without frames
             settleTimer_->stop();
         return;
     }
@@ -194,8 +196,11 @@ void SimulatedChipPanel::settlePlacement()
     const QScreen* shownOn = screen();
     if (!shownOn)
         return;
-    const PanelPlace place = placePanel(shownOn->availableGeometry(), mainFrame_, frameSizes(), kGap);
+    const QRect mainFrame = mainWindow_ ? mainWindow_->frameGeometry() : mainFrame_;
+    const PanelPlace place = placePanel(shownOn->availableGeometry(), mainFrame, frameSizes(), kGap);
     setGeometry(place.frame.marginsRemoved(margins));
+    if (place.behind && mainWindow_)
+        mainWindow_->raise();
 }
 
 void SimulatedChipPanel::showAndRaise()
@@ -206,8 +211,16 @@ void SimulatedChipPanel::showAndRaise()
     activateWindow();
 }
 
+bool SimulatedChipPanel::placeBeside(QWidget& mainWindow)
+{
+    const bool behind = placeBeside(mainWindow.frameGeometry());
+    mainWindow_ = &mainWindow;
+    return behind;
+}
+
 bool SimulatedChipPanel::placeBeside(const QRect& frame)
 {
+    mainWindow_ = nullptr;
     // The window of its own, made now, knows its frame's margins where the system tells them
     // before the window is shown (Windows does; an X11 window manager tells them later).
     winId();

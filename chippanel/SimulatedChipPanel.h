@@ -10,6 +10,7 @@
 // program's wiring hands to the main window as a device change.
 
 #include <QKeySequence>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -45,6 +46,10 @@ public:
     // Places the panel where it covers nothing of a main window with this frame (PanelPlacement.h).
     // True when no place was free: it then stands behind that window, which must be raised.
     bool placeBeside(const QRect& frame);
+    // The same beside the main window itself; where the window manager tells the frames only
+    // once the windows are shown (X11), it is placed again then, beside the main window's frame
+    // as it has become.
+    bool placeBeside(QWidget& mainWindow);
     // The frame sizes the panel asks for: two columns, one column, the least useful height.
     PanelSizes frameSizes() const;
     // Both columns with everything in them.
@@ -83,6 +88,7 @@ private:
     std::atomic<bool> refreshQueued_{false};
     int columnCount_ = 0;
     QRect mainFrame_;               // the main window's frame it was placed beside
+    QPointer<QWidget> mainWindow_;  // and the main window, when it was given
     bool placementPending_ = false; // placed without knowing its frame
     QTimer* settleTimer_ = nullptr;
     int settleTries_ = 0;

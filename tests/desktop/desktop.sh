@@ -72,15 +72,20 @@ frame_of() {
   echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
 }
 
-# settled_frame_of ID: frame_of once it has stayed the same for half a second (5 s at most).
+# settled_frame_of ID: frame_of once it has stayed the same for a second and a half (20 s at most).
 settled_frame_of() {
-  local last="" now
-  for _ in $(seq 50); do
+  local last="" now same=0
+  for _ in $(seq 40); do
     now=$(frame_of "$1")
-    [ "$now" = "$last" ] && {
-      echo "$now"
-      return 0
-    }
+    if [ "$now" = "$last" ]; then
+      same=$((same + 1))
+      if [ "$same" -ge 3 ]; then
+        echo "$now"
+        return 0
+      fi
+    else
+      same=0
+    fi
     last=$now
     sleep 0.5
   done
