@@ -158,6 +158,16 @@ void putRows(StringGrid& grid, int first, const QString& text, RowsFormat format
         return;
     }
     const QStringList& texts = read.values;
+    if (texts.isEmpty()) {
+        // Nothing to put in: a file that holds no values (empty, or a heading alone) leaves the
+        // grid as it was rather than emptying it.
+        tell(grid,
+             read.headingLine > 0
+                 ? QStringLiteral("Line %1 of %2, %3, names the columns, and no values follow it: nothing was %4.")
+                       .arg(QString::number(read.headingLine), source, quoted(read.heading), verb)
+                 : QStringLiteral("%1 holds no values: nothing was %2.").arg(source, verb));
+        return;
+    }
     const int lastRow = grid.gridRowCount() - 1;
     const qsizetype last = first + texts.size() - 1;
     if (last > lastRow) {

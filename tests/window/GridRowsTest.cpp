@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -139,6 +140,12 @@ class GridRowsTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The file dialog remembers its folder in the settings: the test's, not the user's.
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
     void textsAreReadInEitherForm_data()
     {
         QTest::addColumn<QString>("text");
@@ -327,6 +334,15 @@ private slots:
         QCOMPARE(GridForm::values(send).mid(0, 4), (QStringList{"$01", "$02", "$03", ""}));
         QCOMPARE(loaded.text, QString("Line 1 of bytes.csv, “Byte,Value”, names the columns and was passed over; "
                                       "the 3 values after it were loaded."));
+
+        // A file without values leaves the grid as it was, rather than emptying it.
+        const QStringList before = GridForm::values(send);
+        for (const QByteArray& empty : {QByteArray(), QByteArray("\xEF\xBB\xBF\r\n"), QByteArray("Byte,Value\n")}) {
+            writeFile(f.chosenFile, empty);
+            const ErrorBoxSeen seen = closingErrorBox([&] { loadRows(*send); });
+            QVERIFY2(seen.text.endsWith("nothing was loaded."), qPrintable(seen.text));
+            QCOMPARE(GridForm::values(send), before);
+        }
     }
 
     void aValueThatCannotBeSentIsNamedAndNothingGoesIn()
