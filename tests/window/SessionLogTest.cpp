@@ -7,6 +7,7 @@
 #include "window/SessionLog.h"
 #include "record/CallRecorder.h"
 #include "record/Script.h"
+#include "record/ScriptRunner.h"
 #include "simulator/SimulatedChip.h"
 #include "support/WindowTestSupport.h"
 #include "window/CallLogModel.h"
@@ -26,6 +27,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -172,6 +174,12 @@ private slots:
         QCOMPARE(callsOf(text), expected);
         QVERIFY2(commentsOf(text).last().contains(QRegularExpression("^# End of the session at [0-9:.]+, 5 calls$")),
                  qPrintable(text));
+        // And it replays as it is, on a fresh chip, every result as then.
+        SimulatedChip fresh;
+        CallRecorder recorder(fresh, 1);
+        std::ostringstream out, errors;
+        QCOMPARE(runScript(text.toStdString(), "session.txt", &recorder, {}, out, errors), 0);
+        QCOMPARE(QString::fromStdString(errors.str()), QString());
     }
 
     // A program that is killed never closes: what its file holds then is what the timer wrote.
