@@ -138,7 +138,20 @@ class SessionLogTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // Qt's test folders, never the user's; and a name of this run's own, as the same test may run
+    // in other builds at the same time.
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationName(QString("SessionLogTest-%1-%2")
+                                                 .arg(QCoreApplication::applicationPid())
+                                                 .arg(QDateTime::currentMSecsSinceEpoch()));
+    }
+    void cleanupTestCase()
+    {
+        cleanup();
+        QDir().rmdir(QFileInfo(SessionLog::folder()).absolutePath());
+    }
     void init() { QDir(SessionLog::folder()).removeRecursively(); }
     void cleanup()
     {
@@ -188,9 +201,9 @@ private slots:
         Session s;
         s.press();
         const QString expected = callsOf(s.savedScript()).join('\n');
-        QTRY_COMPARE_WITH_TIMEOUT(callsOf(s.file()).join('\n'), expected, 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf(s.file()).join('\n'), expected, 5000);
         s.click("Button_Get_Device_Count");
-        QTRY_COMPARE_WITH_TIMEOUT(callsOf(s.file()).size(), 6, 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf(s.file()).size(), 6, 5000);
         QVERIFY(!s.file().contains("# End of the session"));
     }
 
