@@ -16,7 +16,7 @@ class SimulatedBackend final : public Backend
 public:
     BridgeLibrary& library() override { return bench_.library(); }
 
-    void besideMainWindow(TForm1& form) override
+    QWidget* besideMainWindow(TForm1& form) override
     {
         panel_ = std::make_unique<SimulatedChipPanel>(bench_);
         QObject::connect(panel_.get(), &SimulatedChipPanel::deviceChanged, &form, &TForm1::FormDeviceChange);
@@ -24,11 +24,12 @@ public:
         QObject::connect(shortcut, &QShortcut::activated, panel_.get(), &SimulatedChipPanel::showAndRaise);
         // Beside Form1 where there is room; else behind it, with Form1 in front. Form1 keeps the
         // keyboard either way.
-        const bool behind = panel_->placeBeside(form.frameGeometry());
+        const bool behind = panel_->placeBeside(form);
         panel_->show();
         if (behind)
             form.raise();
         form.activateWindow();
+        return panel_.get();
     }
 
 private:

@@ -100,9 +100,13 @@ CallLogWindow::CallLogWindow(CallLogModel* model, SessionLog* session, QWidget* 
     for (int column = 0; column < CallLogModel::ColumnCount; ++column)
         columns->resizeSection(column, widths[column]);
     table_->setObjectName(QStringLiteral("CallLogTable"));
+    table_->setAccessibleName(QStringLiteral("Library calls"));
+    // Tab goes on to the next control; the arrow keys and Page Up/Down move among the rows.
+    table_->setTabKeyNavigation(false);
 
     filter_->setObjectName(QStringLiteral("CallLogFilter"));
     filter_->setPlaceholderText(QStringLiteral("Filter by function name"));
+    filter_->setAccessibleName(filter_->placeholderText());
     filter_->setClearButtonEnabled(true);
     auto* copy = new QPushButton(QStringLiteral("Copy"), this);
     auto* save = new QPushButton(QStringLiteral("Save as…"), this);
@@ -190,7 +194,9 @@ CallLogWindow* CallLogWindow::openSession(const QString& fileName, QWidget* pare
     return window;
 }
 
-void CallLogWindow::offerOn(QWidget& form)
+namespace {
+
+QAction* addCallLogEntry(QWidget& form)
 {
     auto* open = new QAction(QStringLiteral("Call log…"), &form);
     open->setObjectName(QStringLiteral("CallLogAction"));
@@ -198,8 +204,25 @@ void CallLogWindow::offerOn(QWidget& form)
     open->setShortcutContext(Qt::WindowShortcut);
     open->setProperty(kFieldMenuEntry, true);
     form.addAction(open);
+    return open;
+}
+
+} // namespace
+
+void CallLogWindow::offerOn(QWidget& form)
+{
     besideOf_ = &form;
-    connect(open, &QAction::triggered, this, &CallLogWindow::showAndRaise);
+    connect(addCallLogEntry(form), &QAction::triggered, this, &CallLogWindow::showAndRaise);
+}
+
+void CallLogWindow::offerOn(QWidget& form, std::function<CallLogWindow&()> window)
+{
+    QAction* open = addCallLogEntry(form);
+    connect(open, &QAction::triggered, open, [&form, window = std::move(window)] {
+        CallLogWindow& log = window();
+        log.besideOf_ = &form;
+        log.showAndRaise();
+    });
 }
 
 void CallLogWindow::showAndRaise()

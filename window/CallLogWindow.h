@@ -13,7 +13,10 @@
 // windows where the screen has room. It never calls the library: it reads what the recorder
 // kept.
 
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class CallLogModel;
 class CallRecorder;
@@ -39,6 +42,8 @@ public:
 
     // Ctrl+L on `form`, and "Call log…" in the right-click menus of its fields and grids.
     void offerOn(QWidget& form);
+    // The same for a window made when first asked for: `window` makes it, or gives the one made.
+    static void offerOn(QWidget& form, std::function<CallLogWindow&()> window);
     // Shown in front; the first time beside the window it was offered on.
     void showAndRaise();
     // The first time shown, the window goes beside `form` (see besideFrameGeometry).
@@ -75,7 +80,7 @@ private:
     QLabel* count_;
     QLabel* sessionState_;
     QMenu* sessions_;
-    const QWidget* besideOf_ = nullptr;
+    QPointer<QWidget> besideOf_;
     bool placed_ = false;
     bool following_ = true;
     bool followPending_ = false;
