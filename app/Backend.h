@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QWidget;
 class TForm1;
 
 class Backend
@@ -16,8 +17,9 @@ public:
 
     // What the wrapper calls.
     virtual BridgeLibrary& library() = 0;
-    // Called once, when the main window is shown: windows of the backend's own go beside it.
-    virtual void besideMainWindow(TForm1& form) = 0;
+    // Called once, right after the main window's first frame: a window of the backend's own
+    // goes beside it. Gives that window, or null when there is none.
+    virtual QWidget* besideMainWindow(TForm1& form) = 0;
 };
 
 // Throws std::runtime_error with a readable message when the library cannot be had.

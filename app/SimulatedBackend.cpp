@@ -16,7 +16,7 @@ class SimulatedBackend final : public Backend
 public:
     BridgeLibrary& library() override { return bench_.library(); }
 
-    void besideMainWindow(TForm1& form) override
+    QWidget* besideMainWindow(TForm1& form) override
     {
         panel_ = std::make_unique<SimulatedChipPanel>(bench_);
         QObject::connect(panel_.get(), &SimulatedChipPanel::deviceChanged, &form, &TForm1::FormDeviceChange);
@@ -29,6 +29,7 @@ public:
         if (behind)
             form.raise();
         form.activateWindow();
+        return panel_.get();
     }
 
 private:
