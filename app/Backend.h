@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CallRecorder;
 class TForm1;
 
 class Backend
@@ -18,6 +19,9 @@ public:
     virtual BridgeLibrary& library() = 0;
     // Called once, when the main window is shown: windows of the backend's own go beside it.
     virtual void besideMainWindow(TForm1& form) = 0;
+    // Called once, before the first call: what is done on the backend's bench, if it has one, is
+    // recorded from now on in order with the calls.
+    virtual void recordBenchActions(CallRecorder& recorder) = 0;
 };
 
 // Throws std::runtime_error with a readable message when the library cannot be had.

@@ -11,6 +11,7 @@ class DllBackend final : public Backend
 public:
     BridgeLibrary& library() override { return library_->library(); }
     void besideMainWindow(TForm1&) override {}
+    void recordBenchActions(CallRecorder&) override {} // the DLL has no bench
 
 private:
     std::unique_ptr<BackendLibrary> library_ = makeBackendLibrary();

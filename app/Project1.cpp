@@ -50,6 +50,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     CallRecorder recorder(backend->library());
+    backend->recordBenchActions(recorder);
     DeviceWrapper wrapper(recorder);
     TForm1 Form1(wrapper);
     CallLogWindow callLog(recorder);

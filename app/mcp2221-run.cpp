@@ -5,8 +5,9 @@
 //   mcp2221-run [--keep-going] [--dry-run] FILE     (FILE - for standard input)
 //
 // Exit status: 0 every line ran and matched; 1 a line's result or outputs differed (or the library
-// threw); 2 the command line or the file could not be read, nothing called; 3 the library could
-// not be had.
+// threw); 2 the command line or the file could not be read, or the file has a bench line and the
+// library no bench (the vendor DLL), nothing called; 3 the library could not be had. On the
+// simulated chip the bench lines (`@Unplug()`, record/BenchAction.h) are done on its bench.
 
 #include "BackendLibrary.h"
 #include "record/CallRecorder.h"
@@ -84,8 +85,10 @@ int main(int argc, char* argv[])
         std::cerr << fileName << ':' << script.error->line << ": " << script.error->message << '\n';
         return 2;
     }
+    // A bench line needs the simulated chip's bench: without one the script is refused whole.
+    const bool withBench = backendHasBench();
     for (const script::Line& line : script.lines)
-        if (const std::optional<std::string> problem = whyNotRunnable(line)) {
+        if (const std::optional<std::string> problem = whyNotRunnable(line, withBench)) {
             std::cerr << fileName << ':' << line.number << ": " << *problem << '\n';
             return 2;
         }
@@ -100,5 +103,6 @@ int main(int argc, char* argv[])
         return 3;
     }
     CallRecorder recorder(backend->library(), 1);
+    options.bench = backend->bench();
     return runScript(script, fileName, &recorder, options, std::cout, std::cerr);
 }

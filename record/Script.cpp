@@ -247,6 +247,13 @@ std::optional<Line> readLine(std::string_view text, std::size_t number, std::str
         return std::nullopt;
     Line line;
     line.number = number;
+    if (const std::size_t at = text.find_first_not_of(" \t\r"); text[at] == '@') {
+        const std::optional<BenchAction> action = readBenchAction(text.substr(at), error);
+        if (!action)
+            return std::nullopt;
+        line.bench = *action;
+        return line;
+    }
 
     const std::string_view name = reader.name();
     if (name.empty()) {
@@ -455,6 +462,8 @@ std::string formatAnswer(Function function, int32_t result, const calls::Argumen
 
 std::string formatCall(const calls::CallRecord& record)
 {
+    if (record.isBench())
+        return formatBenchAction(record.bench);
     std::string text(calls::info(record.function).name);
     text += '(' + formatArguments(record.function, record.arguments) + ')';
     if (record.threw)
@@ -466,6 +475,8 @@ std::string formatCall(const calls::CallRecord& record)
 
 std::string formatLine(const Line& line)
 {
+    if (line.isBench())
+        return formatBenchAction(line.bench);
     std::string text(calls::info(line.function).name);
     text += '(' + formatArguments(line.function, line.arguments) + ')';
     if (!line.result)

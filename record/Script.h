@@ -22,8 +22,12 @@
 //   function must leave there (`_` for one that is not checked). The arrays are left out after a
 //   failed call, and so is all of ` -> …` after a call whose library threw.
 // - `#` begins a comment, to the end of the line; blank lines are ignored.
+// - A line that begins with `@` is what was done on the simulated chip's bench, in order with
+//   the calls: `@Unplug()`, `@FromOutside(GP2, Low)`, `@PlanFault(GetUsbVid, -5, 2)`; every
+//   form is at the top of BenchAction.h.
 //
-// Writing a call and reading the line back gives the same call, result and outputs.
+// Writing a call or a bench action and reading the line back gives the same call, result and
+// outputs, or the same action.
 
 #include "Calls.h"
 
@@ -45,7 +49,10 @@ struct Line
     // One per output of the function, in order, when the line states them; none stated: not
     // checked. An output given as `_` is not checked.
     std::vector<std::optional<std::vector<uint8_t>>> outputs;
+    // A bench line instead of a call (kind None for a call); the fields above then stay empty.
+    BenchAction bench;
 
+    bool isBench() const { return bench.kind != BenchKind::None; }
     bool operator==(const Line&) const = default;
 };
 

@@ -59,8 +59,13 @@ std::string expectation(const script::Line& line)
 
 } // namespace
 
-std::optional<std::string> whyNotRunnable(const script::Line& line)
+std::optional<std::string> whyNotRunnable(const script::Line& line, bool withBench)
 {
+    if (line.isBench())
+        return withBench
+                   ? std::nullopt
+                   : std::optional<std::string>(script::formatLine(line) +
+                                                " is done on the simulated chip's bench, and this library has none");
     const std::size_t length = touchedLength(line.function, line.arguments);
     if (length > kLargestRunBuffer)
         return "the count " + std::to_string(length) + " is more than the runner hands over (" +
@@ -115,6 +120,19 @@ int runScript(const script::Script& script, std::string_view fileName, CallRecor
     for (const script::Line& line : script.lines) {
         if (options.dryRun || recorder == nullptr) {
             out << script::formatLine(line) << '\n';
+            continue;
+        }
+        if (line.isBench()) {
+            out << script::formatLine(line) << '\n';
+            if (options.bench) {
+                options.bench->perform(line.bench);
+                continue;
+            }
+            out.flush();
+            errors << where(line) << "there is no bench to do this on\n";
+            status = 1;
+            if (!options.keepGoing)
+                break;
             continue;
         }
         const uint64_t sequence = recorder->nextSequence();

@@ -18,14 +18,18 @@ struct RunOptions
 {
     bool keepGoing = false; // go on after a mismatch (the status is still 1)
     bool dryRun = false;    // write the lines as read, call nothing
+    // Makes the bench lines happen (the simulated chip's bench); none where the library has no
+    // bench.
+    script::BenchActions* bench = nullptr;
 };
 
 // The largest buffer a line may make the runner hand over: an I2C transfer's count beyond it
 // is refused before any call is made.
 inline constexpr std::size_t kLargestRunBuffer = 65536;
 
-// Why the line cannot be run, or nothing: checked for every line before the first call.
-std::optional<std::string> whyNotRunnable(const script::Line& line);
+// Why the line cannot be run, or nothing: checked for every line before the first call. A bench
+// line cannot be run without a bench (`withBench` false: the vendor DLL's library).
+std::optional<std::string> whyNotRunnable(const script::Line& line, bool withBench = true);
 
 // Makes the line's call on `library`, with buffers of the sizes the function may touch; the
 // outputs go into the recorder's record. Returns the result; what the library throws goes on.

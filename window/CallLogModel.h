@@ -70,5 +70,6 @@ private:
     uint64_t first_ = 1; // the sequence number of row 0
     uint64_t next_ = 1;  // one after the last row's
     uint64_t dropped_ = 0;
+    uint64_t replaced_ = 0; // the recorder's count of last records replaced, when last fetched
     std::atomic<bool> fetchPending_{false};
 };
