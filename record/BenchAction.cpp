@@ -71,8 +71,9 @@ std::string volts(int32_t millivolts)
 }
 
 // A whole argument as a number: decimal, or hexadecimal after $ or 0x, with an optional sign.
+// `hex`: the range is named in hexadecimal, as the log writes such numbers.
 bool number(std::string_view text, int64_t min, int64_t max, const std::string& what, int32_t& value,
-            std::string& error)
+            std::string& error, bool hex = false)
 {
     std::string_view digits = text;
     const bool negative = !digits.empty() && digits.front() == '-';
@@ -96,7 +97,9 @@ bool number(std::string_view text, int64_t min, int64_t max, const std::string& 
                                     ? (negative ? INT64_MIN : INT64_MAX)
                                     : (negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
     if (signedValue < min || signedValue > max) {
-        error = what + " is " + std::string(text) + ", outside " + std::to_string(min) + " to " + std::to_string(max);
+        error = what + " is " + std::string(text) + ", outside " +
+                (hex ? hexByte(static_cast<int32_t>(min)) + " to " + hexByte(static_cast<int32_t>(max))
+                     : std::to_string(min) + " to " + std::to_string(max));
         return false;
     }
     value = static_cast<int32_t>(signedValue);
@@ -215,7 +218,12 @@ bool readArguments(BenchAction& action, const std::vector<std::string_view>& arg
             action.target = kNoAddress;
             return true;
         }
-        return number(arguments[0], 0, kMaxAddress, of("the address"), action.target, error);
+        if (!number(arguments[0], 0, kMaxAddress, of("the address"), action.target, error, true)) {
+            if (error.find(" is a number,") != std::string::npos)
+                error = of("the address") + " is a number or None, not " + quoted(arguments[0]);
+            return false;
+        }
+        return true;
     case BenchKind::RealBusTime: {
         int32_t off = 0;
         if (!word(arguments[0], std::array<std::string_view, 2>{"On", "Off"}, of("the setting"), off, error))
@@ -234,8 +242,8 @@ bool readArguments(BenchAction& action, const std::vector<std::string_view>& arg
                number(arguments[2], 0, INT32_MAX, of("the number of calls"), action.times, error);
     }
     case BenchKind::EepromByte:
-        return number(arguments[0], 0, 255, of("the cell"), action.target, error) &&
-               number(arguments[1], 0, 255, of("the byte"), action.value, error);
+        return number(arguments[0], 0, 255, of("the cell"), action.target, error, true) &&
+               number(arguments[1], 0, 255, of("the byte"), action.value, error, true);
     default:
         return true;
     }

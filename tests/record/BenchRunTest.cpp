@@ -1,0 +1,82 @@
+// The runner and bench lines: each made on the bench in its place among the calls and written
+// back as it stands; refused before any call where the library has no bench.
+
+#include "record/ScriptRunner.h"
+#include "support/RecordingLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Notes each action in the same log as the library's calls, to see the order.
+struct NotingBench final : script::BenchActions
+{
+    std::vector<std::string>& log;
+    explicit NotingBench(std::vector<std::string>& into) : log(into) {}
+    void perform(const script::BenchAction& action) override { log.push_back(script::formatBenchAction(action)); }
+};
+
+const char* const kSession = "DllInit() -> 0\n"
+                             "@Unplug()\n"
+                             "GetUsbVid() -> -6\n"
+                             "@PlugIn()  # and in again\n"
+                             "@PlanFault(GetUsbPid, -5, 1)\n";
+
+script::Script readSession()
+{
+    script::Script read = script::read(kSession);
+    EXPECT_FALSE(read.error);
+    return read;
+}
+
+} // namespace
+
+TEST(BenchRunTest, BenchLinesAreMadeInTheirPlaceAmongTheCalls)
+{
+    RecordingLibrary library;
+    library.results["GetUsbVid"] = -6;
+    NotingBench bench(library.calls);
+    CallRecorder recorder(library, 1);
+    RunOptions options;
+    options.bench = &bench;
+    std::ostringstream out, errors;
+    EXPECT_EQ(runScript(readSession(), "s.txt", &recorder, options, out, errors), 0);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"DllInit()", "@Unplug()", "GetUsbVid()", "@PlugIn()",
+                                                       "@PlanFault(GetUsbPid, -5, 1)"}));
+    EXPECT_EQ(out.str(), "DllInit() -> 0\n@Unplug()\nGetUsbVid() -> -6\n@PlugIn()\n@PlanFault(GetUsbPid, -5, 1)\n");
+}
+
+TEST(BenchRunTest, WithoutABenchABenchLineIsRefusedBeforeAnyCall)
+{
+    const script::Script read = readSession();
+    EXPECT_EQ(whyNotRunnable(read.lines[0], false), std::nullopt) << "a call needs no bench";
+    EXPECT_EQ(whyNotRunnable(read.lines[1], true), std::nullopt);
+    EXPECT_EQ(whyNotRunnable(read.lines[1], false),
+              "@Unplug() is done on the simulated chip's bench, and this library has none");
+
+    // Should a runner still be handed one, the line fails where it stands.
+    RecordingLibrary library;
+    CallRecorder recorder(library, 1);
+    std::ostringstream out, errors;
+    EXPECT_EQ(runScript(read, "s.txt", &recorder, {}, out, errors), 1);
+    EXPECT_EQ(errors.str(), "s.txt:2: there is no bench to do this on\n");
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"DllInit()"}));
+}
+
+TEST(BenchRunTest, ADryRunWritesTheBenchLinesAndMakesNone)
+{
+    std::vector<std::string> performed;
+    NotingBench bench(performed);
+    RunOptions options;
+    options.dryRun = true;
+    options.bench = &bench;
+    std::ostringstream out, errors;
+    EXPECT_EQ(runScript(readSession(), "s.txt", nullptr, options, out, errors), 0);
+    EXPECT_TRUE(performed.empty());
+    EXPECT_NE(out.str().find("@PlugIn()\n@PlanFault(GetUsbPid, -5, 1)\n"), std::string::npos) << out.str();
+}
