@@ -8,7 +8,7 @@
 static_assert(script::kMaxMillivolts == device::kVddMillivolts, "a bench line holds an ADC input at 0 to Vdd");
 static_assert(script::kPins == static_cast<int32_t>(mcp2221::kPinCount));
 static_assert(script::kAdcChannels == static_cast<int32_t>(mcp2221::kAdcChannelCount));
-static_assert(script::kWave == static_cast<int32_t>(device::Drive::Signal) &&
+static_assert(script::kSignal == static_cast<int32_t>(device::Drive::Signal) &&
               script::kLow == static_cast<int32_t>(device::Drive::Low) &&
               script::kHigh == static_cast<int32_t>(device::Drive::High));
 

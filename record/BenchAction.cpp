@@ -32,7 +32,7 @@ constexpr std::array<KindInfo, 11> kKinds{{
     {BenchKind::EepromByte, "@EepromByte", 2},
 }};
 
-constexpr std::array<std::string_view, 3> kLevels{"Wave", "Low", "High"};
+constexpr std::array<std::string_view, 3> kLevels{"Signal", "Low", "High"};
 
 const KindInfo* kindInfo(BenchKind kind)
 {

@@ -8,7 +8,8 @@
 //
 //     @Unplug()                     the cable out (every call but DllInit and GetDevCount: -6)
 //     @PlugIn()                     and in again
-//     @FromOutside(GP2, Low)        GP0 to GP3 held Low or High from outside, or back to its Wave
+//     @FromOutside(GP2, Low)        GP0 to GP3 held Low or High from outside, or back to its
+//                                   Signal (the built-in square wave)
 //     @Edge(Rising)                 one Rising or Falling edge on GP1, held at the level after it
 //     @AdcInput(ADC2, 1.200 V)      ADC1 to ADC3 held at 0 to 3.3 V (volts with up to three
 //                                   decimals, or whole millivolts: 1200 mV), or back to its Wave
@@ -22,8 +23,8 @@
 //     @EepromByte($10, $48)         EEPROM cell $10 holds $48; the address pointer stays
 //
 // - A bench line begins with `@` and its action's name, spelled as above, then its arguments in
-//   brackets, separated by commas; the words (GP2, Low, ADC2, Wave, Rising, None, On) are spelled
-//   as shown, the function as BridgeLibrary spells it.
+//   brackets, separated by commas. The words (GP2, Low, Signal, ADC2, Wave, Rising, None, On)
+//   are spelled as shown, in the panel's words; the function as BridgeLibrary spells it.
 // - Numbers are decimal, or hexadecimal after `$` or `0x`, with an optional sign; the log writes
 //   addresses, cells and bytes with `$`, codes and counts in decimal.
 // - Nothing follows but a comment: a bench action gives nothing back to check.
@@ -60,7 +61,7 @@ enum class BenchKind : uint8_t
 };
 
 // FromOutside's levels, in the order the bench names what drives a pin.
-inline constexpr int32_t kWave = 0;
+inline constexpr int32_t kSignal = 0; // its built-in square wave
 inline constexpr int32_t kLow = 1;
 inline constexpr int32_t kHigh = 2;
 
@@ -72,7 +73,7 @@ inline constexpr int32_t kNoAddress = -1;       // NothingAcknowledges(None)
 inline constexpr int32_t kAdcWave = -1;         // AdcInput(…, Wave)
 
 // One bench action. What `target` and `value` hold depends on the kind:
-//   FromOutside          the pin (0 = GP0), the level (kWave, kLow, kHigh)
+//   FromOutside          the pin (0 = GP0), the level (kSignal, kLow, kHigh)
 //   Edge                 -, 1 rising or 0 falling
 //   AdcInput             the channel (0 = ADC1), millivolts or kAdcWave
 //   NothingAcknowledges  the address or kNoAddress, -
