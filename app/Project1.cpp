@@ -35,6 +35,8 @@ int main(int argc, char* argv[])
 {
     // The program module's name, whatever its file is called: the error box shows it as its title.
     QApplication::setApplicationName(QStringLiteral("Project1"));
+    // What the program remembers (the folder of its file dialogs) is kept under its own name.
+    QApplication::setOrganizationName(QStringLiteral("mcp2221-tester"));
     scaleWithTheDisplay();
     QApplication application(argc, argv);
     QApplication::setWindowIcon(programIcon());

@@ -1,5 +1,6 @@
 #include "CallLogModel.h"
 
+#include "Csv.h"
 #include "record/CallRecorder.h"
 #include "record/Script.h"
 
@@ -25,15 +26,6 @@ QString latin1(std::string_view text)
 
 // Cells longer than this show their start; the tooltip and the copies have all of it.
 constexpr int kShownCharacters = 400;
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 } // namespace
 
@@ -251,12 +243,13 @@ void CallLogModel::writeCsv(QTextStream& out) const
     QStringList heading;
     for (int column = 0; column < ColumnCount; ++column)
         heading << headerData(column, Qt::Horizontal).toString();
-    out << heading.join(QLatin1Char(',')) << '\n';
+    CsvWriter csv(out);
+    csv.writeRecord(heading);
     for (uint64_t s = first_; s < next_; ++s)
         recorder_.read(s, [&](const calls::CallRecord& record) {
             QStringList fields;
             for (int column = 0; column < ColumnCount; ++column)
-                fields << csvField(cellText(record, column));
-            out << fields.join(QLatin1Char(',')) << '\n';
+                fields << cellText(record, column);
+            csv.writeRecord(fields);
         });
 }

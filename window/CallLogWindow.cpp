@@ -2,11 +2,13 @@
 
 #include "CallLogModel.h"
 #include "FieldMenus.h"
+#include "FileDialogFolder.h"
 #include "record/Calls.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -189,11 +191,12 @@ bool CallLogWindow::saveTo(const QString& fileName, QString& error)
 
 void CallLogWindow::saveAs()
 {
-    const QString fileName =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save the call log"), QStringLiteral("calls.txt"),
-                                     QStringLiteral("Script, for mcp2221-run (*.txt);;CSV (*.csv);;All files (*)"));
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save the call log"), QDir(fileDialogFolder()).filePath(QStringLiteral("calls.txt")),
+        QStringLiteral("Script, for mcp2221-run (*.txt);;CSV (*.csv);;All files (*)"));
     if (fileName.isEmpty())
         return;
+    rememberFileDialogFolder(fileName);
     QString error;
     if (!saveTo(fileName, error))
         QMessageBox::critical(this, windowTitle(), QStringLiteral("%1 could not be written: %2").arg(fileName, error));

@@ -1,14 +1,18 @@
 #include "GridRows.h"
 
+#include "Csv.h"
+#include "FileDialogFolder.h"
 #include "StringGrid.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextStream>
 
 #include <algorithm>
 #include <optional>
@@ -19,47 +23,11 @@ namespace {
 
 using Record = QStringList;
 
-// The records of a CSV text: fields separated by commas, records by line ends, a field in
-// double quotes taking commas, line ends and doubled quotes. Unquoted fields are trimmed.
 std::vector<Record> csvRecords(const QString& text)
 {
     std::vector<Record> records;
-    Record record;
-    QString field;
-    bool quoted = false;    // inside quotes
-    bool wasQuoted = false; // the field began with a quote
-    const auto endField = [&] {
-        record << (wasQuoted ? field : field.trimmed());
-        field.clear();
-        wasQuoted = false;
-    };
-    const auto endRecord = [&] {
-        endField();
-        if (record.size() > 1 || !record.first().isEmpty())
-            records.push_back(record);
-        record.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c != QLatin1Char('"'))
-                field += c;
-            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
-                field += text.at(++i);
-            else
-                quoted = false;
-        } else if (c == QLatin1Char('"') && field.trimmed().isEmpty()) {
-            quoted = wasQuoted = true;
-            field.clear();
-        } else if (c == QLatin1Char(',')) {
-            endField();
-        } else if (c == QLatin1Char('\n')) {
-            endRecord();
-        } else if (c != QLatin1Char('\r')) {
-            field += c;
-        }
-    }
-    endRecord();
+    for (CsvRecord& record : readCsv(text))
+        records.push_back(std::move(record.fields));
     return records;
 }
 
@@ -93,15 +61,6 @@ std::optional<QStringList> numberedRowValues(const std::vector<Record>& records)
         values << record.last();
     }
     return values;
-}
-
-QString csvField(const QString& text)
-{
-    const bool plain = !text.contains(QRegularExpression(QStringLiteral("[\",\r\n]"))) && text.trimmed() == text;
-    if (plain)
-        return text;
-    QString doubled = text;
-    return QLatin1Char('"') + doubled.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 RowsFileChooser& chooser()
@@ -162,12 +121,16 @@ QStringList rowsFromText(const QString& text, RowsFormat format)
 QString rowsToText(const QStringList& values, RowsFormat format)
 {
     QString text;
-    for (qsizetype k = 0; k < values.size(); ++k) {
-        const QString number = QString::number(k + 1);
-        text += format == RowsFormat::Csv ? number + QLatin1Char(',') + csvField(values.at(k))
-                                          : number + QLatin1Char('\t') + values.at(k);
-        text += QLatin1Char('\n');
+    QTextStream out(&text);
+    if (format == RowsFormat::Csv) {
+        CsvWriter csv(out);
+        for (qsizetype k = 0; k < values.size(); ++k)
+            csv.writeRecord({QString::number(k + 1), values.at(k)});
+    } else {
+        for (qsizetype k = 0; k < values.size(); ++k)
+            out << (k + 1) << '\t' << values.at(k) << '\n';
     }
+    out.flush();
     return text;
 }
 
@@ -186,12 +149,15 @@ QString rowsFileDialog(QWidget* parent, RowsFileUse use)
     const QString csv = QStringLiteral("CSV (*.csv)");
     dialog.setNameFilters({text, csv, QStringLiteral("All files (*)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setDirectory(fileDialogFolder());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, csv](const QString& filter) {
         dialog.setDefaultSuffix(filter == csv ? QStringLiteral("csv") : QStringLiteral("txt"));
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    rememberFileDialogFolder(chosen);
+    return chosen;
 }
 
 void pasteRows(StringGrid& grid)
@@ -231,4 +197,19 @@ void saveRows(StringGrid& grid)
     if (!file.open(QIODevice::WriteOnly) || file.write(rowsToText(values, rowsFormatOf(path)).toUtf8()) < 0 ||
         !file.commit())
         tell(grid, QStringLiteral("%1 cannot be saved: %2.").arg(path, file.errorString()));
+}
+
+void offerRowsOn(StringGrid& grid)
+{
+    StringGrid* const target = &grid;
+    QObject::connect(target, &StringGrid::pasteRequested, target, [target] { pasteRows(*target); });
+    QObject::connect(target, &StringGrid::addingMenuEntries, target, [target](QMenu* menu) {
+        if (target->editableCells())
+            menu->addAction(QStringLiteral("Paste"), target, [target] { pasteRows(*target); })
+                ->setEnabled(!QApplication::clipboard()->text().isEmpty());
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Save rows\u2026"), target, [target] { saveRows(*target); });
+        if (target->editableCells())
+            menu->addAction(QStringLiteral("Load rows\u2026"), target, [target] { loadRows(*target); });
+    });
 }

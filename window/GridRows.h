@@ -47,7 +47,11 @@ using RowsFileChooser = std::function<QString(QWidget* parent, RowsFileUse use)>
 void setRowsFileChooser(RowsFileChooser chooser);
 QString rowsFileDialog(QWidget* parent, RowsFileUse use);
 
-// The grid's own actions, on its keys and its right-click menu.
+// Ctrl+V and "Paste" (where the user may type into the grid), "Save rows…" and "Load rows…"
+// (the same) on the grid's keys and right-click menu.
+void offerRowsOn(StringGrid& grid);
+
+// Those actions themselves.
 void pasteRows(StringGrid& grid); // the clipboard's texts from the current row on (Ctrl+V)
 void loadRows(StringGrid& grid);  // a file's texts from row 1 on; the rows after them emptied
 void saveRows(StringGrid& grid);  // rows 1 to the last with a value

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ErrorBox.h"
+#include "GridRows.h"
 #include "LibraryThread.h"
 #include "RowClick.h"
 #include "StringGrid.h"
@@ -29,6 +30,8 @@ void TForm1::wireI2cPage()
     onClick(i2cPage->Button_Read_I2C_Data, &TForm1::Button_Read_I2C_DataClick);
     onClick(i2cPage->Button_Write_I2C_Data, &TForm1::Button_Write_I2C_DataClick);
     onClick(i2cPage->Button_Stop_I2C_DataTransfer, &TForm1::Button_Stop_I2C_DataTransferClick);
+    offerRowsOn(*i2cPage->StringGrid_Rec_i2c_Data);
+    offerRowsOn(*i2cPage->StringGrid_Sen_i2c_Data);
 
     const auto shown = [this] { runBehindErrorBox(this, [this] { TabSheet9Show(); }); };
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this, shown](int index) {

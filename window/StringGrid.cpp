@@ -1,7 +1,6 @@
 #include "StringGrid.h"
 
 #include "FieldMenus.h"
-#include "GridRows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -298,7 +297,7 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (editableCells_ && event->matches(QKeySequence::Paste)) {
-        pasteRows(*this);
+        Q_EMIT pasteRequested();
         event->accept();
         return;
     }
@@ -315,13 +314,7 @@ void StringGrid::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     menu.addAction(QStringLiteral("Copy"), this, &StringGrid::copySelectedCells)
         ->setEnabled(!selectedCellsText().isEmpty());
-    if (editableCells_)
-        menu.addAction(QStringLiteral("Paste"), this, [this] { pasteRows(*this); })
-            ->setEnabled(!QApplication::clipboard()->text().isEmpty());
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Save rows\u2026"), this, [this] { saveRows(*this); });
-    if (editableCells_)
-        menu.addAction(QStringLiteral("Load rows\u2026"), this, [this] { loadRows(*this); });
+    Q_EMIT addingMenuEntries(&menu);
     addWindowEntries(menu, *this);
     menu.exec(event->globalPos());
     event->accept();

@@ -10,15 +10,18 @@
 // cell and, on the last and the first cell, on to the window's next or previous control; in a
 // grid that only shows texts they move straight on. Ctrl+Tab and Ctrl+Shift+Tab are left to the
 // page control, which changes pages. Ctrl+C, or "Copy" on a right click, puts the selected
-// cells on the clipboard (selectedCellsText). Where the user may type, Ctrl+V or "Paste" puts
-// the clipboard's texts into the cells from the current row on, and "Load rows…" a file's;
-// "Save rows…" saves the rows to a file (GridRows.h). A cell's editor takes a text of any length.
+// cells on the clipboard (selectedCellsText). Where the user may type, Ctrl+V asks for a paste
+// (pasteRequested), which the grid leaves to whoever fills it (the I2C page's grids take the
+// clipboard's rows); the right-click menu has room for such entries too (addingMenuEntries). A
+// cell's editor takes a text of any length.
 //
 // Every cell has its item from the moment its row exists, so filling a grid only changes texts.
 // Many texts are changed best inside a StringGrid::BulkChange, which repaints the grid once.
 
 #include <QString>
 #include <QTableWidget>
+
+class QMenu;
 
 class StringGrid : public QTableWidget
 {
@@ -66,6 +69,12 @@ public:
     // separated by tabs. Empty when no cell is selected or current.
     QString selectedCellsText() const;
     void copySelectedCells() const;
+
+signals:
+    // Ctrl+V, or the platform's other paste key, where the user may type into the cells.
+    void pasteRequested();
+    // The right-click menu, after "Copy" and before the window's own entries.
+    void addingMenuEntries(QMenu* menu);
 
 protected:
     bool focusNextPrevChild(bool next) override;

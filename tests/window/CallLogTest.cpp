@@ -240,7 +240,10 @@ private slots:
         QVERIFY2(f.log.saveTo(name, error), qPrintable(error));
         QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        const QByteArray bytes = file.readAll();
+        // The byte-order mark tells a spreadsheet the text is UTF-8, so "µs" shows as it is.
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF#,"));
+        const QStringList lines = QString::fromUtf8(bytes.mid(3)).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QString("#,Time,Function,Arguments,Result,Outputs,µs"));
         QVERIFY2(lines[2].contains(",SetUsbVidPid,\"1240, 221\",0,,"), qPrintable(lines[2]));

@@ -255,7 +255,8 @@ private slots:
         QCOMPARE(GridForm::menu(f.receive(), 1, "Save rows" + kEllipsis),
                  (QStringList{"Copy", "Save rows" + kEllipsis}));
         QCOMPARE(f.asked, QStringList{"save"});
-        QCOMPARE(fileText(f.chosenFile), QByteArray("1,16\n2,32\n3,48\n4,64\n"));
+        QCOMPARE(fileText(f.chosenFile), QByteArray("\xEF\xBB\xBF"
+                                                    "1,16\n2,32\n3,48\n4,64\n"));
 
         StringGrid* send = f.send();
         for (int r = 1; r <= 6; ++r)
