@@ -138,8 +138,7 @@ void Script_10000Lines(benchmark::State& state)
     for (auto _ : state) {
         SimulatedChip chip; // each run from the chip as it powers up
         CallRecorder recorder(chip, 1);
-        const script::Script script = script::read(text);
-        if (script.error || runScript(script, "bench", &recorder, {}, out, out) != 0) {
+        if (!script::check(text).empty() || runScript(text, "bench", &recorder, {}, out, out) != 0) {
             state.SkipWithError("the script did not run through");
             return;
         }

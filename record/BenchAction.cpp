@@ -1,6 +1,7 @@
 #include "BenchAction.h"
 
 #include "Calls.h"
+#include "Script.h"
 
 #include <array>
 #include <charconv>
@@ -51,11 +52,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-std::string quoted(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
-}
-
 std::string hexByte(int32_t value)
 {
     char text[8];
@@ -90,14 +86,16 @@ bool number(std::string_view text, int64_t min, int64_t max, const std::string& 
     uint64_t magnitude = 0;
     const auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
     if (digits.empty() || end != digits.data() + digits.size() || status != std::errc()) {
-        error = what + " is a number, not " + quoted(text);
+        error = what + " is a number, not " + quote(text);
         return false;
     }
     const int64_t signedValue = magnitude > (uint64_t(1) << 40)
                                     ? (negative ? INT64_MIN : INT64_MAX)
                                     : (negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
     if (signedValue < min || signedValue > max) {
-        error = what + " is " + std::string(text) + ", outside " +
+        // As written, unless it is a long run of digits.
+        const std::string shown = text.size() <= 24 ? std::string(text) : std::to_string(signedValue);
+        error = what + " is " + shown + ", outside " +
                 (hex ? hexByte(static_cast<int32_t>(min)) + " to " + hexByte(static_cast<int32_t>(max))
                      : std::to_string(min) + " to " + std::to_string(max));
         return false;
@@ -119,7 +117,7 @@ bool word(std::string_view text, const std::array<std::string_view, N>& words, c
     std::string choices;
     for (std::size_t i = 0; i < N; ++i)
         choices += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(words[i]);
-    error = what + " is " + choices + ", not " + quoted(text);
+    error = what + " is " + choices + ", not " + quote(text);
     return false;
 }
 
@@ -136,7 +134,7 @@ bool numbered(std::string_view text, std::string_view prefix, int32_t first, int
         }
     }
     error = what + " is " + std::string(prefix) + std::to_string(first) + " to " + std::string(prefix) +
-            std::to_string(first + count - 1) + ", not " + quoted(text);
+            std::to_string(first + count - 1) + ", not " + quote(text);
     return false;
 }
 
@@ -156,7 +154,7 @@ bool millivolts(std::string_view text, int32_t& value, std::string& error)
         ++at;
         while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9') {
             if (++decimals > 3) {
-                error = what + " " + quoted(text) + " has more than three decimals";
+                error = what + " " + quote(text) + " has more than three decimals";
                 return false;
             }
             thousandths = thousandths * 10 + (rest[at++] - '0');
@@ -167,7 +165,7 @@ bool millivolts(std::string_view text, int32_t& value, std::string& error)
     const std::string_view unit = trimmed(rest.substr(at));
     int64_t total = 0;
     if (!hasWhole && decimals == 0) {
-        error = what + " is in volts (1.200 V) or millivolts (1200 mV), or Wave, not " + quoted(text);
+        error = what + " is in volts (1.200 V) or millivolts (1200 mV), or Wave, not " + quote(text);
         return false;
     }
     if (unit == "V") {
@@ -175,11 +173,11 @@ bool millivolts(std::string_view text, int32_t& value, std::string& error)
     } else if (unit == "mV" && decimals == 0 && rest.find('.') == std::string_view::npos) {
         total = whole;
     } else {
-        error = what + " is in volts (1.200 V) or whole millivolts (1200 mV), not " + quoted(text);
+        error = what + " is in volts (1.200 V) or whole millivolts (1200 mV), not " + quote(text);
         return false;
     }
     if (total > kMaxMillivolts) {
-        error = what + " " + quoted(text) + " is above the supply, " + volts(kMaxMillivolts);
+        error = what + " " + quote(text) + " is above the supply, " + volts(kMaxMillivolts);
         return false;
     }
     value = static_cast<int32_t>(total);
@@ -220,7 +218,7 @@ bool readArguments(BenchAction& action, const std::vector<std::string_view>& arg
         }
         if (!number(arguments[0], 0, kMaxAddress, of("the address"), action.target, error, true)) {
             if (error.find(" is a number,") != std::string::npos)
-                error = of("the address") + " is a number or None, not " + quoted(arguments[0]);
+                error = of("the address") + " is a number or None, not " + quote(arguments[0]);
             return false;
         }
         return true;
@@ -234,7 +232,7 @@ bool readArguments(BenchAction& action, const std::vector<std::string_view>& arg
     case BenchKind::PlanFault: {
         const std::optional<calls::Function> function = calls::functionNamed(arguments[0]);
         if (!function) {
-            error = "no library function is called " + quoted(arguments[0]) + " (" + name + ")";
+            error = "no library function is called " + quote(arguments[0]) + " (" + name + ")";
             return false;
         }
         action.function = *function;
@@ -302,18 +300,20 @@ std::optional<BenchAction> readBenchAction(std::string_view text, std::string& e
         std::string names;
         for (const KindInfo& candidate : kKinds)
             names += (names.empty() ? "" : ", ") + std::string(candidate.name);
-        error = "no bench action is called " + quoted(name) + "; they are " + names;
+        error = "no bench action is called " + quote(name);
+        if (name.size() <= 30) // a misspelt one: the right spelling is among them
+            error += "; they are " + names;
         return std::nullopt;
     }
     const std::size_t close = line.find(')');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
-        error = "expected (…) after " + std::string(name);
+        error = "expected (...) after " + std::string(name);
         return std::nullopt;
     }
     const std::string_view after = trimmed(line.substr(close + 1));
     if (!after.empty()) {
-        error = after.substr(0, 2) == "->" ? std::string(name) + " gives nothing back: a bench line takes no -> …"
-                                           : "unexpected " + quoted(after) + " after " + std::string(name) + "(…)";
+        error = after.substr(0, 2) == "->" ? std::string(name) + " gives nothing back: a bench line takes no -> ..."
+                                           : "unexpected " + quote(after) + " after " + std::string(name) + "(...)";
         return std::nullopt;
     }
     std::vector<std::string_view> arguments;

@@ -92,6 +92,10 @@ constexpr const FunctionInfo& info(Function function)
 // The function of that name, exactly as BridgeLibrary spells it.
 std::optional<Function> functionNamed(std::string_view name);
 
+// The names of the function's parameters, one per argument, as a person reads them in a list
+// of the functions ("vid", "pid"); empty beyond its arity.
+std::array<std::string_view, kMaxArguments> parameterNames(Function function);
+
 // A call's arguments: the numbers by their places (0 at an array's place), and the arrays by
 // theirs (empty at a number's place). Words are kept as two bytes each, low byte first.
 struct Arguments

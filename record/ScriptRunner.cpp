@@ -2,28 +2,18 @@
 
 #include <algorithm>
 #include <exception>
-#include <tuple>
 #include <utility>
 
 namespace {
 
 using calls::Function;
 
-// The bytes or values handed over for each argument, as large as the function may touch.
+// The bytes or values handed over for each argument, as large as the function touches.
 struct Buffers
 {
     std::array<std::vector<uint8_t>, calls::kMaxArguments> bytes;
     std::array<std::vector<uint16_t>, calls::kMaxArguments> words;
 };
-
-// The I2C transfers touch as many bytes as their count says, whatever the chip's limit.
-std::size_t touchedLength(Function function, const calls::Arguments& arguments)
-{
-    std::size_t length = calls::arrayLength(function, arguments.numbers);
-    if (function == Function::WriteI2cData || function == Function::ReadI2cData)
-        length = std::max<std::size_t>(length, static_cast<std::size_t>(std::max(arguments.numbers[2], 0)));
-    return length;
-}
 
 template <class T> T argumentAt(const calls::Arguments& arguments, Buffers& buffers, std::size_t place)
 {
@@ -49,34 +39,13 @@ int32_t invoke(BridgeLibrary& library, int32_t (BridgeLibrary::*function)(A...),
     return invoke(library, function, arguments, buffers, std::index_sequence_for<A...>());
 }
 
-std::string expectation(const script::Line& line)
-{
-    // formatLine writes the call too; only what follows its arrow is wanted.
-    const std::string text = script::formatLine(line);
-    const std::size_t arrow = text.rfind(" -> ");
-    return arrow == std::string::npos ? std::string() : text.substr(arrow + 4);
-}
-
 } // namespace
-
-std::optional<std::string> whyNotRunnable(const script::Line& line, bool withBench)
-{
-    if (line.isBench())
-        return withBench
-                   ? std::nullopt
-                   : std::optional<std::string>(script::formatLine(line) +
-                                                " is done on the simulated chip's bench, and this library has none");
-    const std::size_t length = touchedLength(line.function, line.arguments);
-    if (length > kLargestRunBuffer)
-        return "the count " + std::to_string(length) + " is more than the runner hands over (" +
-               std::to_string(kLargestRunBuffer) + " bytes)";
-    return std::nullopt;
-}
 
 int32_t makeCall(BridgeLibrary& library, const script::Line& line)
 {
     const calls::FunctionInfo& info = calls::info(line.function);
-    const std::size_t length = touchedLength(line.function, line.arguments);
+    // The reader refuses an I2C count above the chip's 1024 bytes: the buffers are never larger.
+    const std::size_t length = calls::arrayLength(line.function, line.arguments.numbers);
     Buffers buffers;
     for (std::size_t i = 0; i < info.arity; ++i) {
         const calls::Parameter& parameter = info.parameters[i];
@@ -100,66 +69,95 @@ int32_t makeCall(BridgeLibrary& library, const script::Line& line)
 
 std::optional<std::string> mismatch(const script::Line& line, const calls::CallRecord& made)
 {
-    bool same = !line.result || *line.result == made.result;
-    const std::vector<std::size_t> places = script::outputPlaces(line.function);
-    for (std::size_t i = 0; same && i < line.outputs.size() && i < places.size(); ++i)
-        same = !line.outputs[i] || *line.outputs[i] == made.arguments.arrays[places[i]];
-    if (same)
+    if (script::matches(line, made))
         return std::nullopt;
-    return "expected " + expectation(line) + ", got " +
+    return "expected " + script::formatExpectation(line) + ", got " +
            script::formatAnswer(line.function, made.result, made.arguments);
 }
 
-int runScript(const script::Script& script, std::string_view fileName, CallRecorder* recorder,
-              const RunOptions& options, std::ostream& out, std::ostream& errors)
+std::optional<script::ReadError> firstBenchLine(std::string_view text)
 {
-    const auto where = [&](const script::Line& line) {
-        return std::string(fileName) + ":" + std::to_string(line.number) + ": ";
-    };
+    std::optional<script::ReadError> found;
+    std::string error;
+    script::forEachLine(text, [&](std::size_t number, std::string_view content) {
+        const std::optional<script::Line> line = script::readLine(content, number, error);
+        if (line && line->isBench())
+            found = script::ReadError{number, script::formatLine(*line) +
+                                                  " is done on the simulated chip's bench, and this library has none"};
+        return !found;
+    });
+    return found;
+}
+
+int runScript(std::string_view text, std::string_view fileName, CallRecorder* recorder, const RunOptions& options,
+              std::ostream& out, std::ostream& errors)
+{
     int status = 0;
-    for (const script::Line& line : script.lines) {
-        if (options.dryRun || recorder == nullptr) {
-            out << script::formatLine(line) << '\n';
-            continue;
+    std::string error;
+    script::forEachLine(text, [&](std::size_t number, std::string_view content) {
+        const auto where = [&] { return std::string(fileName) + ":" + std::to_string(number) + ": "; };
+        script::LineParts parts;
+        error.clear();
+        const std::optional<script::Line> line = script::readLine(content, number, error, &parts);
+        if (!error.empty()) { // not checked first: refuse it rather than run past it
+            errors << where() << error << '\n';
+            status = 1;
+            return false;
         }
-        if (line.isBench()) {
-            out << script::formatLine(line) << '\n';
+        if (!line) {
+            if (!options.dryRun && recorder != nullptr)
+                out << content << '\n';
+            return bool(out);
+        }
+        if (options.dryRun || recorder == nullptr) {
+            out << script::formatLine(*line) << '\n';
+            return bool(out);
+        }
+        if (line->isBench()) {
+            out << content << '\n';
             if (options.bench) {
-                options.bench->perform(line.bench);
-                continue;
+                options.bench->perform(line->bench);
+                return bool(out);
             }
             out.flush();
-            errors << where(line) << "there is no bench to do this on\n";
+            errors << where() << "there is no bench to do this on\n";
             status = 1;
-            if (!options.keepGoing)
-                break;
-            continue;
+            return options.keepGoing && bool(out);
         }
         const uint64_t sequence = recorder->nextSequence();
         std::string thrown;
         try {
-            makeCall(*recorder, line);
-        } catch (const std::exception& error) {
-            thrown = error.what();
+            makeCall(*recorder, *line);
+        } catch (const std::exception& exception) {
+            thrown = exception.what();
         } catch (...) {
             thrown = "an exception";
         }
         calls::CallRecord made;
         recorder->read(sequence, [&](const calls::CallRecord& record) { made = record; });
-        out << script::formatCall(made) << '\n';
+
         std::optional<std::string> problem;
-        if (made.threw)
+        if (made.threw) {
             problem = "the library threw: " + (thrown.empty() ? std::string("an exception") : thrown);
-        else
-            problem = mismatch(line, made);
+            out << content.substr(0, parts.answerEnd) << "  # the library threw instead of answering"
+                << content.substr(parts.answerEnd) << '\n';
+        } else if (!line->result) {
+            out << content.substr(0, parts.callEnd) << " -> "
+                << script::formatAnswer(line->function, made.result, made.arguments) << content.substr(parts.callEnd)
+                << '\n';
+        } else if ((problem = mismatch(*line, made))) {
+            out << content.substr(0, parts.callEnd) << " -> " << script::formatUpdatedAnswer(*line, made)
+                << content.substr(parts.answerEnd) << '\n';
+        } else {
+            out << content << '\n';
+        }
         if (!problem)
-            continue;
+            return bool(out);
         out.flush();
-        errors << where(line) << *problem << '\n';
+        errors << where() << *problem << '\n';
         status = 1;
-        if (!options.keepGoing)
-            break;
-    }
+        return options.keepGoing && bool(out);
+    });
     out.flush();
-    return status;
+    return out ? status : 1;
 }

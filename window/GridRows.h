@@ -1,23 +1,26 @@
 #pragma once
 
 // The byte texts of a StringGrid in and out: pasting them, loading them from a file and saving
-// them to one. Only texts move: they go into the cells as they are, and the wrapper converts
-// them at the press, as it converts typed texts. Neither the row count of a grid nor any field
-// changes, and data that would need rows beyond the grid's last is refused with a message,
-// leaving the grid as it was.
+// them to one. What is pasted or loaded is taken whole or not at all: every text must be a
+// byte the window can send (isByteText), or the message names the first that is not and its
+// line; data that would need rows beyond the grid's last is refused the same way. The grid's
+// row count and the length field never change.
 //
 // Texts are read in one of two forms:
 //   - rows as Copy and "Save rows…" write them: on every line a row number and a value, with the
 //     numbers counting up by one ("1<TAB>$48", "2<TAB>$65"; in a CSV file "1,$48"). The values
 //     are taken, the numbers only show the form;
 //   - otherwise a list of values separated by blanks, tabs, commas or line ends ("$48 $65,$6C").
-// A CSV file may quote a value ("a, b" stays one text); a byte-order mark is dropped.
+// Either may start with a heading, a first line that names the columns ("Byte,Value"): it is
+// passed over, and a message says so. A CSV file may quote a value; a byte-order mark is
+// dropped. Lines end in LF, CRLF or a lone CR.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class QIODevice;
 class QWidget;
 class StringGrid;
 
@@ -30,8 +33,21 @@ enum class RowsFormat
 // Csv for a file name ending in ".csv" (in any case), else Text.
 RowsFormat rowsFormatOf(const QString& fileName);
 
-// The cell texts that `text` holds, first to last.
-QStringList rowsFromText(const QString& text, RowsFormat format);
+// Whether `text` is a byte the window can send: empty (a row without a value), or a number in
+// decimal or in hexadecimal after "$" that converts as the press converts it. "0x6C", "6C"
+// and "$6G" are not.
+bool isByteText(const QString& text);
+
+// What a text holds for the grid.
+struct RowsRead
+{
+    QStringList values;  // the cell texts, first to last; none when a text is no byte
+    int headingLine = 0; // the line passed over as a heading, or 0
+    QString heading;
+    int badLine = 0; // the line of the first text that is no byte, or 0
+    QString badValue;
+};
+RowsRead readRows(const QString& text, RowsFormat format);
 // `values` as rows 1 to values.size(), each line ending in a line feed.
 QString rowsToText(const QStringList& values, RowsFormat format);
 
@@ -54,4 +70,7 @@ void offerRowsOn(StringGrid& grid);
 // Those actions themselves.
 void pasteRows(StringGrid& grid); // the clipboard's texts from the current row on (Ctrl+V)
 void loadRows(StringGrid& grid);  // a file's texts from row 1 on; the rows after them emptied
-void saveRows(StringGrid& grid);  // rows 1 to the last with a value
+// What "Load rows…" does with the file it opened, named `name` (whose ending gives the form).
+// A read error is a message, and the grid stays as it was.
+void loadRowsFrom(StringGrid& grid, QIODevice& device, const QString& name);
+void saveRows(StringGrid& grid); // rows 1 to the last with a value

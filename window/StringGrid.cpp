@@ -9,11 +9,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QValidator>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -62,39 +66,119 @@ bool isPageKey(const QKeyEvent* event)
            (event->modifiers() & Qt::ControlModifier);
 }
 
-// Cell editors that take a text of any length. Ctrl+Tab and Ctrl+Shift+Tab in an editor end the
-// edit, keeping the text, and go on to the page control.
+// Whether the character may stand in a cell: no tab, line end or other control character.
+bool isCellCharacter(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category != QChar::Other_Control && category != QChar::Separator_Line &&
+           category != QChar::Separator_Paragraph;
+}
+
+// `text` as a cell holds it: a tab or a line end between other characters becomes a blank,
+// one at either end goes, and so does every other control character.
+QString cellTextOf(const QString& text)
+{
+    if (std::all_of(text.begin(), text.end(), isCellCharacter))
+        return text;
+    QString cleaned;
+    bool blankDue = false;
+    for (const QChar c : text) {
+        if (isCellCharacter(c)) {
+            if (blankDue && !cleaned.isEmpty())
+                cleaned += QLatin1Char(' ');
+            blankDue = false;
+            cleaned += c;
+        } else if (c.isSpace()) { // a tab, a line end
+            blankDue = true;
+        }
+    }
+    return cleaned;
+}
+
+// Keeps the editor's text fit for a cell as it changes, pasted and dropped texts included.
+class CellTextValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& pos) const override
+    {
+        const QString cleaned = cellTextOf(text);
+        if (cleaned != text) {
+            pos = std::min(static_cast<int>(cellTextOf(text.left(pos)).size()), static_cast<int>(cleaned.size()));
+            text = cleaned;
+        }
+        return Acceptable;
+    }
+};
+
+// Whether the clipboard holds more than one value: a blank, tab, comma or line end stands
+// between two of its characters.
+bool clipboardHoldsRows()
+{
+    static const QRegularExpression separator(QStringLiteral("[\\s,]"));
+    return QApplication::clipboard()->text().trimmed().contains(separator);
+}
+
+// Cell editors that take a text of any length, and only what a cell may hold. Ctrl+Tab and
+// Ctrl+Shift+Tab in an editor end the edit, keeping the text, and go on to the page control.
+// Ctrl+V with rows on the clipboard ends the edit too, keeping the text, and pastes as the grid
+// does; a single value goes into the editor.
 class CellDelegate final : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CellDelegate(QObject* parent, std::function<void()> pasteRows)
+        : QStyledItemDelegate(parent), pasteRows_(std::move(pasteRows))
+    {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setMaxLength(std::numeric_limits<int>::max());
+            line->setValidator(new CellTextValidator(line));
+        }
         return editor;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            model->setData(index, cellTextOf(line->text()), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* editor = qobject_cast<QWidget*>(object);
-        if (editor && event->type() == QEvent::KeyPress && isPageKey(static_cast<QKeyEvent*>(event))) {
+        if (!editor || event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(object, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isPageKey(key)) {
             Q_EMIT commitData(editor);
             Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
             return false; // the editor ignores the key, which goes up to the page control
         }
+        if (key->matches(QKeySequence::Paste) && clipboardHoldsRows()) {
+            Q_EMIT commitData(editor);
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+            pasteRows_();
+            return true;
+        }
         return QStyledItemDelegate::eventFilter(object, event);
     }
+
+private:
+    std::function<void()> pasteRows_;
 };
 
 } // namespace
 
 StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
 {
-    setItemDelegate(new CellDelegate(this));
+    setItemDelegate(new CellDelegate(this, [this] { Q_EMIT pasteRequested(); }));
 
     setColumnCount(kColumnCount - 1);
     // Header sections without an item show their number; the fixed cells start empty instead.

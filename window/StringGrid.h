@@ -12,8 +12,12 @@
 // page control, which changes pages. Ctrl+C, or "Copy" on a right click, puts the selected
 // cells on the clipboard (selectedCellsText). Where the user may type, Ctrl+V asks for a paste
 // (pasteRequested), which the grid leaves to whoever fills it (the I2C page's grids take the
-// clipboard's rows); the right-click menu has room for such entries too (addingMenuEntries). A
-// cell's editor takes a text of any length.
+// clipboard's rows); the right-click menu has room for such entries too (addingMenuEntries).
+// Ctrl+V in a cell's editor asks for the same paste, ending the edit with its text kept, unless
+// the clipboard holds a single value (no blank, tab, comma or line end between its characters),
+// which goes into the editor as typed. A cell's editor takes a text of any length, but no tab,
+// line end or other control character: a tab or line end between texts becomes a blank, and
+// the others are dropped as they come, so that an edited cell never holds one.
 //
 // Every cell has its item from the moment its row exists, so filling a grid only changes texts.
 // Many texts are changed best inside a StringGrid::BulkChange, which repaints the grid once.

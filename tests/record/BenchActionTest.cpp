@@ -77,6 +77,7 @@ TEST(BenchActionTest, EveryActionIsWrittenAsAPersonWritesItAndReadsBackTheSame)
         EXPECT_EQ(script::formatBenchAction(c.action), c.line);
         EXPECT_EQ(readOne(c.line), c.action) << c.line;
         script::Line line;
+        line.kind = script::Line::Bench;
         line.bench = c.action;
         EXPECT_EQ(script::formatLine(line), c.line);
         calls::CallRecord record;
@@ -114,9 +115,9 @@ TEST(BenchActionTest, ALineThatCannotBeReadSaysWhatIsWrong)
         {"@Unplugged()", "no bench action is called '@Unplugged'; they are @Unplug, @PlugIn, @FromOutside, @Edge, "
                          "@AdcInput, @NothingAcknowledges, @RealBusTime, @PlanFault, @ClearFaults, "
                          "@FactorySettings, @EepromByte"},
-        {"@Unplug", "expected (…) after @Unplug"},
-        {"@Unplug() -> 0", "@Unplug gives nothing back: a bench line takes no -> …"},
-        {"@Unplug() now", "unexpected 'now' after @Unplug(…)"},
+        {"@Unplug", "expected (...) after @Unplug"},
+        {"@Unplug() -> 0", "@Unplug gives nothing back: a bench line takes no -> ..."},
+        {"@Unplug() now", "unexpected 'now' after @Unplug(...)"},
         {"@Unplug(1)", "@Unplug takes 0 arguments, not 1"},
         {"@FromOutside(GP2)", "@FromOutside takes 2 arguments, not 1"},
         {"@FromOutside(GP4, Low)", "the pin of @FromOutside is GP0 to GP3, not 'GP4'"},
@@ -153,7 +154,7 @@ TEST(BenchActionTest, BenchLinesStandInOrderAmongTheCallsOfAScript)
                                              "GetUsbVid() -> -6\n"
                                              "\n"
                                              "@PlugIn()\n");
-    ASSERT_FALSE(read.error) << read.error->message;
+    ASSERT_TRUE(read.errors.empty()) << read.errors.first[0].message;
     ASSERT_EQ(read.lines.size(), 4u);
     EXPECT_FALSE(read.lines[0].isBench());
     EXPECT_EQ(read.lines[1].bench, make(BenchKind::Unplug));
@@ -163,8 +164,8 @@ TEST(BenchActionTest, BenchLinesStandInOrderAmongTheCallsOfAScript)
     EXPECT_EQ(read.lines[3].number, 5u);
 
     const script::Script bad = script::read("DllInit()\n@Unplug(now)\n");
-    ASSERT_TRUE(bad.error);
-    EXPECT_EQ(bad.error->line, 2u);
+    ASSERT_EQ(bad.errors.count, 1u);
+    EXPECT_EQ(bad.errors.first[0].line, 2u);
 }
 
 TEST(BenchActionTest, OnlyTheSameSettingSetAgainReplacesTheActionBeforeIt)

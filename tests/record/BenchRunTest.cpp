@@ -26,16 +26,9 @@ const char* const kSession = "DllInit() -> 0\n"
                              "@PlugIn()  # and in again\n"
                              "@PlanFault(GetUsbPid, -5, 1)\n";
 
-script::Script readSession()
-{
-    script::Script read = script::read(kSession);
-    EXPECT_FALSE(read.error);
-    return read;
-}
-
 } // namespace
 
-TEST(BenchRunTest, BenchLinesAreMadeInTheirPlaceAmongTheCalls)
+TEST(BenchRunTest, BenchLinesAreMadeInTheirPlaceAmongTheCallsAndWrittenAsTheyStand)
 {
     RecordingLibrary library;
     library.results["GetUsbVid"] = -6;
@@ -44,26 +37,26 @@ TEST(BenchRunTest, BenchLinesAreMadeInTheirPlaceAmongTheCalls)
     RunOptions options;
     options.bench = &bench;
     std::ostringstream out, errors;
-    EXPECT_EQ(runScript(readSession(), "s.txt", &recorder, options, out, errors), 0);
+    EXPECT_EQ(runScript(kSession, "s.txt", &recorder, options, out, errors), 0);
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(library.calls, (std::vector<std::string>{"DllInit()", "@Unplug()", "GetUsbVid()", "@PlugIn()",
                                                        "@PlanFault(GetUsbPid, -5, 1)"}));
-    EXPECT_EQ(out.str(), "DllInit() -> 0\n@Unplug()\nGetUsbVid() -> -6\n@PlugIn()\n@PlanFault(GetUsbPid, -5, 1)\n");
+    EXPECT_EQ(out.str(), kSession);
 }
 
-TEST(BenchRunTest, WithoutABenchABenchLineIsRefusedBeforeAnyCall)
+TEST(BenchRunTest, WithoutABenchTheFirstBenchLineIsNamedAndNothingRuns)
 {
-    const script::Script read = readSession();
-    EXPECT_EQ(whyNotRunnable(read.lines[0], false), std::nullopt) << "a call needs no bench";
-    EXPECT_EQ(whyNotRunnable(read.lines[1], true), std::nullopt);
-    EXPECT_EQ(whyNotRunnable(read.lines[1], false),
-              "@Unplug() is done on the simulated chip's bench, and this library has none");
+    const std::optional<script::ReadError> first = firstBenchLine(kSession);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->line, 2u);
+    EXPECT_EQ(first->message, "@Unplug() is done on the simulated chip's bench, and this library has none");
+    EXPECT_FALSE(firstBenchLine("DllInit() -> 0\n# @Unplug()\nGetUsbVid()\n")) << "a comment is no bench line";
 
     // Should a runner still be handed one, the line fails where it stands.
     RecordingLibrary library;
     CallRecorder recorder(library, 1);
     std::ostringstream out, errors;
-    EXPECT_EQ(runScript(read, "s.txt", &recorder, {}, out, errors), 1);
+    EXPECT_EQ(runScript(kSession, "s.txt", &recorder, {}, out, errors), 1);
     EXPECT_EQ(errors.str(), "s.txt:2: there is no bench to do this on\n");
     EXPECT_EQ(library.calls, (std::vector<std::string>{"DllInit()"}));
 }
@@ -76,7 +69,7 @@ TEST(BenchRunTest, ADryRunWritesTheBenchLinesAndMakesNone)
     options.dryRun = true;
     options.bench = &bench;
     std::ostringstream out, errors;
-    EXPECT_EQ(runScript(readSession(), "s.txt", nullptr, options, out, errors), 0);
+    EXPECT_EQ(runScript(kSession, "s.txt", nullptr, options, out, errors), 0);
     EXPECT_TRUE(performed.empty());
     EXPECT_NE(out.str().find("@PlugIn()\n@PlanFault(GetUsbPid, -5, 1)\n"), std::string::npos) << out.str();
 }

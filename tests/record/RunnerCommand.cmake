@@ -1,14 +1,28 @@
 # Runs mcp2221-run as a user would and checks its exit status and what it wrote.
-#   cmake -DRUNNER=... -DARGS="--dry-run|file" (arguments separated by |) [-DINPUT=file] -DSTATUS=0
-#         [-DOUT=regex] [-DERR=regex] [-DOUT_EMPTY=ON] -P RunnerCommand.cmake
+#   cmake -DRUNNER=... -DARGS="--dry-run|file" (arguments separated by |) [-DINPUT=file]
+#         [-DPIPE_FROM="yes|GetUsbVid()"] (a command whose output is the runner's standard input)
+#         [-DOUTPUT_TO=/dev/full] (standard output into that file instead)
+#         -DSTATUS=0 [-DOUT=regex] [-DERR=regex] [-DOUT_EMPTY=ON] [-DOUT_LINES=n]
+#         [-DRUN_OUTPUT_AGAIN=ON] (its output, run as a script, exits with 0 and writes itself again)
+#         -P RunnerCommand.cmake
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" RUNNER "${RUNNER}") # a program with its emulator: wine|program.exe
 set(input_option)
 if(DEFINED INPUT)
   set(input_option INPUT_FILE ${INPUT})
 endif()
-execute_process(COMMAND ${RUNNER} ${ARGS} ${input_option}
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(output_option OUTPUT_VARIABLE out)
+if(DEFINED OUTPUT_TO)
+  set(output_option OUTPUT_FILE ${OUTPUT_TO})
+endif()
+set(pipe_option)
+if(DEFINED PIPE_FROM)
+  string(REPLACE "|" ";" PIPE_FROM "${PIPE_FROM}")
+  set(pipe_option COMMAND ${PIPE_FROM})
+endif()
+execute_process(${pipe_option} COMMAND ${RUNNER} ${ARGS} ${input_option}
+                RESULTS_VARIABLE statuses ${output_option} ERROR_VARIABLE err)
+list(GET statuses -1 status)
 set(seen "exit status ${status}\n--- standard output:\n${out}--- standard error:\n${err}")
 if(NOT status STREQUAL STATUS)
   message(FATAL_ERROR "expected exit status ${STATUS}; ${seen}")
@@ -21,5 +35,28 @@ if(DEFINED ERR AND NOT err MATCHES "${ERR}")
 endif()
 if(OUT_EMPTY AND NOT out STREQUAL "")
   message(FATAL_ERROR "expected nothing on standard output (no call made); ${seen}")
+endif()
+if(DEFINED OUT_LINES)
+  string(REGEX MATCHALL "\n" ends "${out}")
+  list(LENGTH ends lines)
+  if(NOT lines EQUAL OUT_LINES)
+    message(FATAL_ERROR "expected ${OUT_LINES} lines on standard output, not ${lines}; ${seen}")
+  endif()
+endif()
+if(RUN_OUTPUT_AGAIN)
+  string(RANDOM LENGTH 12 tag)
+  set(checked "$ENV{TMPDIR}")
+  if(checked STREQUAL "")
+    set(checked "/tmp")
+  endif()
+  set(checked "${checked}/runner-checked-${tag}.txt")
+  file(WRITE "${checked}" "${out}")
+  execute_process(COMMAND ${RUNNER} "${checked}" RESULT_VARIABLE again_status OUTPUT_VARIABLE again
+                  ERROR_VARIABLE again_err)
+  file(REMOVE "${checked}")
+  if(NOT again_status STREQUAL "0" OR NOT again STREQUAL out)
+    message(FATAL_ERROR "its output, run again, gave exit status ${again_status}:\n${again}--- standard error:\n"
+                        "${again_err}; ${seen}")
+  endif()
 endif()
 message(STATUS "${seen}")

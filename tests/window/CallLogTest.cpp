@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(f.rows(), 3);
         QCOMPARE(f.cell(0, CallLogModel::Function), QString("DllInit"));
         QCOMPARE(f.cell(1, CallLogModel::Sequence), QString("2"));
-        QCOMPARE(f.cell(1, CallLogModel::Arguments), QString("1240, 221"));
+        QCOMPARE(f.cell(1, CallLogModel::Arguments), QString("$04D8, $00DD")); // as the USB page shows them
         QCOMPARE(f.cell(1, CallLogModel::Result), QString("0"));
         QCOMPARE(f.cell(2, CallLogModel::Outputs).count(' '), 3); // four bytes
         QVERIFY(QTime::fromString(f.cell(2, CallLogModel::Time), "HH:mm:ss.zzz").isValid());
@@ -246,8 +246,9 @@ private slots:
         const QStringList lines = QString::fromUtf8(bytes.mid(3)).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QString("#,Time,Function,Arguments,Result,Outputs,µs"));
-        QVERIFY2(lines[2].contains(",SetUsbVidPid,\"1240, 221\",0,,"), qPrintable(lines[2]));
-        QVERIFY(lines[3].contains(",GetUsbStringManufacturer,_,0,[4D 00 69 00"));
+        QVERIFY2(lines[2].contains(",SetUsbVidPid,\"$04D8, $00DD\",0,,"), qPrintable(lines[2]));
+        QVERIFY2(lines[3].contains(",GetUsbStringManufacturer,_,0,\"\"\"Microchip Technology Inc.\"\"\","),
+                 qPrintable(lines[3]));
         QVERIFY(!f.log.saveTo(dir.filePath("no-such-folder/calls.txt"), error));
         QVERIFY(!error.isEmpty());
     }
@@ -301,19 +302,21 @@ private slots:
         QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         const std::string text = file.readAll().toStdString();
-        QVERIFY2(text.find("ReadI2cData(80, _, 5, 100000) -> 0 [48 65 6C 6C 6F]") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("ReadI2cData($50, _, 5, 100000) -> 0 [48 65 6C 6C 6F]") != std::string::npos, text.c_str());
         QVERIFY2(text.find(" failed") == std::string::npos, "the script holds the result, not the log's words");
 
         const script::Script read = script::read(text);
-        QVERIFY2(!read.error, read.error ? read.error->message.c_str() : "");
+        QVERIFY2(read.errors.empty(), read.errors.empty() ? "" : read.errors.first[0].message.c_str());
         QCOMPARE(int(read.lines.size()), f.rows());
         for (const script::Line& line : read.lines)
             QVERIFY2(line.result.has_value(), script::formatLine(line).c_str());
         SimulatedChip fresh;
         CallRecorder recorder(fresh, 1);
         std::ostringstream out, errors;
-        QCOMPARE(runScript(read, "session.txt", &recorder, {}, out, errors), 0);
+        QCOMPARE(runScript(text, "session.txt", &recorder, {}, out, errors), 0);
         QCOMPARE(QString::fromStdString(errors.str()), QString());
+        // What it writes is the session as saved: every line matched, so none changed.
+        QCOMPARE(QString::fromStdString(out.str()), QString::fromStdString(text));
 
 #ifdef MCP2221_RUN
         QProcess runner;
@@ -321,7 +324,7 @@ private slots:
         QVERIFY(runner.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(runner.readAllStandardError()), QString());
         QCOMPARE(runner.exitCode(), 0);
-        // Its output is the same script again, without the heading.
+        // Its output is the same script again.
         QCOMPARE(QString::fromUtf8(runner.readAllStandardOutput()), QString::fromStdString(out.str()));
 #endif
     }

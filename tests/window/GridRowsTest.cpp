@@ -1,6 +1,6 @@
-// The I2C grids' texts in and out: pasted (Ctrl+V, "Paste"), loaded and saved, in either form,
-// refused whole when they would need rows beyond the grid's last, and converted only at the
-// press, as typed texts are.
+// The I2C grids' texts in and out: pasted (Ctrl+V, "Paste", also in an open cell editor), loaded
+// and saved, in either form, with a heading passed over, and refused whole when a value cannot
+// be sent, when they would need rows beyond the grid's last, or when the file fails to read.
 
 #include "window/GridRows.h"
 #include "support/WindowTestSupport.h"
@@ -9,9 +9,13 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 Q_DECLARE_METATYPE(RowsFormat)
@@ -102,6 +106,33 @@ void writeFile(const QString& path, const QByteArray& text)
     file.write(text);
 }
 
+// A device that gives its first `good` bytes and then fails, as a disk with a bad sector does.
+class FailingDevice final : public QIODevice
+{
+public:
+    FailingDevice(QByteArray data, qint64 good) : data_(std::move(data)), good_(good) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (position_ >= good_) {
+            setErrorString("Input/output error");
+            return -1;
+        }
+        const qint64 n = std::min(maxSize, good_ - position_);
+        std::copy_n(data_.constData() + position_, n, data);
+        position_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray data_;
+    qint64 good_;
+    qint64 position_ = 0;
+};
+
 } // namespace
 
 class GridRowsTest : public QObject
@@ -109,32 +140,78 @@ class GridRowsTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The file dialog remembers its folder in the settings: the test's, not the user's.
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
     void textsAreReadInEitherForm_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<RowsFormat>("format");
         QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("headingLine");
         const auto text = RowsFormat::Text;
         QTest::newRow("blanks, tabs, commas, line ends") << "$48 $65\t$6C,$6C\n$6F\r\n"
-                                                         << text << QStringList{"$48", "$65", "$6C", "$6C", "$6F"};
-        QTest::newRow("rows as Copy puts them") << "2\t32\n3\t48\r\n4\t64\n" << text << QStringList{"32", "48", "64"};
-        QTest::newRow("a copied row without a value") << "1\t$A0\n2\t\n3\t7" << text << QStringList{"$A0", "", "7"};
-        QTest::newRow("numbers that do not count up") << "5\t6\n9\t7" << text << QStringList{"5", "6", "9", "7"};
-        QTest::newRow("three on a line") << "1\t2\t3" << text << QStringList{"1", "2", "3"};
-        QTest::newRow("pairs with commas on the clipboard") << "72,101" << text << QStringList{"72", "101"};
-        QTest::newRow("texts as they are") << "1A x-y $$" << text << QStringList{"1A", "x-y", "$$"};
-        QTest::newRow("nothing") << " \n\t\n" << text << QStringList{};
+                                                         << text << QStringList{"$48", "$65", "$6C", "$6C", "$6F"} << 0;
+        QTest::newRow("rows as Copy puts them") << "2\t32\n3\t48\r\n4\t64\n"
+                                                << text << QStringList{"32", "48", "64"} << 0;
+        QTest::newRow("a copied row without a value")
+            << "1\t$A0\n2\t\n3\t7" << text << QStringList{"$A0", "", "7"} << 0;
+        QTest::newRow("rows with lone carriage returns")
+            << "1\t$10\r2\t$20\r" << text << QStringList{"$10", "$20"} << 0;
+        QTest::newRow("numbers that do not count up") << "5\t6\n9\t7" << text << QStringList{"5", "6", "9", "7"} << 0;
+        QTest::newRow("three on a line") << "1\t2\t3" << text << QStringList{"1", "2", "3"} << 0;
+        QTest::newRow("one pair with a comma is two values") << "72,101" << text << QStringList{"72", "101"} << 0;
+        QTest::newRow("rows of a CSV on the clipboard") << "1,$10\n2,$20" << text << QStringList{"$10", "$20"} << 0;
+        QTest::newRow("nothing") << " \n\t\n" << text << QStringList{} << 0;
+        QTest::newRow("heading, CSV rows on the clipboard")
+            << "Byte,Value\n1,$00\n2,$48" << text << QStringList{"$00", "$48"} << 1;
+        QTest::newRow("heading, copied rows")
+            << "\r\nByte\tValue\r\n1\t$00\r\n2\t$48" << text << QStringList{"$00", "$48"} << 2;
+        QTest::newRow("heading over a list") << "Bytes to send\n$48 $65" << text << QStringList{"$48", "$65"} << 1;
         const auto csv = RowsFormat::Csv;
-        QTest::newRow("CSV rows") << "1,$48\r\n2,\"a, \"\"b\"\"\"\n\n" << csv << QStringList{"$48", "a, \"b\""};
-        QTest::newRow("CSV values") << "$48, $65\n$6C," << csv << QStringList{"$48", "$65", "$6C"};
-        QTest::newRow("CSV with a byte-order mark")
-            << QString(QChar(0xFEFF)) + "1,7\n2,8" << csv << QStringList{"7", "8"};
+        QTest::newRow("CSV rows") << "1,$48\r\n2,\" $65\"\n\n" << csv << QStringList{"$48", "$65"} << 0;
+        QTest::newRow("CSV values") << "$48, $65\n$6C," << csv << QStringList{"$48", "$65", "$6C"} << 0;
+        QTest::newRow("CSV with a heading and a byte-order mark")
+            << QString(QChar(0xFEFF)) + "\"Byte\",\"Value\"\n1,7\n2,8" << csv << QStringList{"7", "8"} << 1;
     }
     void textsAreReadInEitherForm()
     {
         QFETCH(QString, text);
         QFETCH(RowsFormat, format);
-        QTEST(rowsFromText(text, format), "values");
+        const RowsRead read = readRows(text, format);
+        QCOMPARE(read.badLine, 0);
+        QTEST(read.values, "values");
+        QTEST(read.headingLine, "headingLine");
+    }
+
+    void theFirstValueThatCannotBeSentIsNamedWithItsLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<RowsFormat>("format");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("value");
+        const auto text = RowsFormat::Text;
+        const auto csv = RowsFormat::Csv;
+        QTest::newRow("C's hexadecimal") << "0x6C 0x6D" << text << 1 << "0x6C";
+        QTest::newRow("hexadecimal without $") << "$48\n\n6C $6D" << text << 3 << "6C";
+        QTest::newRow("not a hexadecimal digit") << "1\t$48\n2\t$6G" << text << 2 << "$6G";
+        QTest::newRow("beyond 32 bits") << "$48,$1FFFFFFFF" << text << 1 << "$1FFFFFFFF";
+        QTest::newRow("a word after the first line") << "$48\nByte" << text << 2 << "Byte";
+        QTest::newRow("a control character in a CSV field") << "1,$48\n2,\"$4\u00078\"" << csv << 2 << "$4\u00078";
+        QTest::newRow("a line end in a CSV field") << "1,$48\n2,\"$4\n8\"" << csv << 2 << "$4\n8";
+        QTest::newRow("a blank in a CSV field") << "Byte,Value\n1,\"$4 8\"" << csv << 2 << "$4 8";
+    }
+    void theFirstValueThatCannotBeSentIsNamedWithItsLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(RowsFormat, format);
+        const RowsRead read = readRows(text, format);
+        QTEST(read.badLine, "line");
+        QTEST(read.badValue, "value");
+        QCOMPARE(read.values, QStringList{});
     }
 
     void savedRowsReadBackAsTheyWere_data()
@@ -149,12 +226,10 @@ private slots:
         QFETCH(RowsFormat, format);
         QFETCH(QString, fileName);
         QCOMPARE(rowsFormatOf(fileName), format);
-        QStringList values{"$48", "", "72"};
-        if (format == RowsFormat::Csv)
-            values << "a, b"
-                   << "say \"hi\""
-                   << " padded ";
-        QCOMPARE(rowsFromText(rowsToText(values, format), format), values);
+        const QStringList values{"$48", "", "72", "", "$FFFFFFFF"};
+        const RowsRead read = readRows(rowsToText(values, format), format);
+        QCOMPARE(read.values, values);
+        QCOMPARE(read.headingLine, 0);
     }
 
     void ctrlVAndPastePutTheClipboardIntoRowsFromTheCurrentOne()
@@ -179,6 +254,120 @@ private slots:
         QApplication::clipboard()->clear();
         QCOMPARE(GridForm::menu(send, 1, ""),
                  (QStringList{"Copy", "Paste (off)", "Save rows" + kEllipsis, "Load rows" + kEllipsis}));
+    }
+
+    void ctrlVInAnOpenCellEditorPastesAsTheGridDoes()
+    {
+        GridForm f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.form)); // the editor keeps its focus
+        StringGrid* send = f.send();
+        send->setFocus();
+        // The editor a double click opens on a row, or none.
+        const auto openEditor = [send](int row) -> QLineEdit* {
+            const QRect cell = send->visualItemRect(send->item(row - 1, 0));
+            // As the platform sends a double click: a press and release, then the double click
+            // in place of the second press, and its release.
+            QTest::mouseClick(send->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(send->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseRelease(send->viewport(), Qt::LeftButton, {}, cell.center());
+            for (auto* editor : send->viewport()->findChildren<QLineEdit*>())
+                if (editor->isVisible() && editor->geometry().contains(cell.center()))
+                    return editor;
+            return nullptr;
+        };
+        const auto editorOpen = [send] {
+            const QList<QLineEdit*> editors = send->viewport()->findChildren<QLineEdit*>();
+            return std::any_of(editors.begin(), editors.end(), [](const QLineEdit* e) { return e->isVisible(); });
+        };
+
+        QLineEdit* editor = openEditor(6);
+        QVERIFY(editor);
+        QApplication::clipboard()->setText("1\t$10\n2\t$20\n3\t$30");
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(GridForm::values(send).mid(4, 5), (QStringList{"", "$10", "$20", "$30", ""}));
+        QVERIFY(!editorOpen());
+
+        // One value, even with the line end a spreadsheet copies, goes into the editor as typed.
+        editor = openEditor(9);
+        QVERIFY(editor);
+        editor->setText("$");
+        QApplication::clipboard()->setText("7F\r\n");
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QString("$7F"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(send->cellText(1, 9), QString("$7F")); // Return commits once back in the event loop
+
+        // The editor's own "Paste" (its right-click menu) takes rows too, but never a tab or a
+        // line end into the cell.
+        editor = openEditor(10);
+        QVERIFY(editor);
+        QApplication::clipboard()->setText("\t$01\t$02\r\n$03\u0007\n");
+        QMetaObject::invokeMethod(editor, "paste");
+        QCOMPARE(editor->text(), QString("$01 $02 $03"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(send->cellText(1, 10), QString("$01 $02 $03"));
+
+        // What is saved reads back into the rows it came from.
+        f.chosenFile = f.path("rows.txt");
+        saveRows(*send);
+        QCOMPARE(fileText(f.chosenFile),
+                 QByteArray("1\t\n2\t\n3\t\n4\t\n5\t\n6\t$10\n7\t$20\n8\t$30\n9\t$7F\n10\t$01 $02 $03\n"));
+    }
+
+    void aHeadingIsPassedOverAndSaidSo()
+    {
+        GridForm f;
+        StringGrid* send = f.send();
+        send->setCellText(1, 3, "kept");
+        send->setFocus();
+        send->setCurrentCell(0, 0);
+        QApplication::clipboard()->setText("Byte,Value\n1,$00\n2,$48");
+        const ErrorBoxSeen pasted = closingErrorBox([&] { QTest::keyClick(send, Qt::Key_V, Qt::ControlModifier); });
+        QCOMPARE(GridForm::values(send).mid(0, 3), (QStringList{"$00", "$48", "kept"}));
+        QVERIFY(pasted.shown && !pasted.critical);
+        QCOMPARE(pasted.text, QString("Line 1 of the clipboard, “Byte,Value”, names the columns and was passed "
+                                      "over; the 2 values after it were pasted."));
+
+        f.chosenFile = f.path("bytes.csv");
+        writeFile(f.chosenFile, "Byte,Value\r\n1,$01\r\n2,$02\r\n3,$03\r\n");
+        const ErrorBoxSeen loaded = closingErrorBox([&] { loadRows(*send); });
+        QCOMPARE(GridForm::values(send).mid(0, 4), (QStringList{"$01", "$02", "$03", ""}));
+        QCOMPARE(loaded.text, QString("Line 1 of bytes.csv, “Byte,Value”, names the columns and was passed over; "
+                                      "the 3 values after it were loaded."));
+
+        // A file without values leaves the grid as it was, rather than emptying it.
+        const QStringList before = GridForm::values(send);
+        for (const QByteArray& empty : {QByteArray(), QByteArray("\xEF\xBB\xBF\r\n"), QByteArray("Byte,Value\n")}) {
+            writeFile(f.chosenFile, empty);
+            const ErrorBoxSeen seen = closingErrorBox([&] { loadRows(*send); });
+            QVERIFY2(seen.text.endsWith("nothing was loaded."), qPrintable(seen.text));
+            QCOMPARE(GridForm::values(send), before);
+        }
+    }
+
+    void aValueThatCannotBeSentIsNamedAndNothingGoesIn()
+    {
+        GridForm f;
+        StringGrid* send = f.send();
+        send->setCellText(1, 1, "$AA");
+        send->setCellText(1, 5, "$EE");
+        const QStringList before = GridForm::values(send);
+        send->setFocus();
+        send->setCurrentCell(1, 0);
+        QApplication::clipboard()->setText("$10\n$20 0x6C\n$\u001B[2J");
+        const ErrorBoxSeen pasted = closingErrorBox([&] { QTest::keyClick(send, Qt::Key_V, Qt::ControlModifier); });
+        QCOMPARE(pasted.text, QString("Line 2 of the clipboard holds “0x6C”, which is no byte the grid can send: a "
+                                      "byte is a number in decimal, or in hexadecimal after \"$\" (such as $6C). "
+                                      "Nothing was pasted."));
+        QCOMPARE(GridForm::values(send), before);
+
+        // A control character is shown, not sent to the screen, and a long text is cut.
+        f.chosenFile = f.path("bytes.txt");
+        writeFile(f.chosenFile, "1\t$01\n2\t$\x1B[2J" + QByteArray(60, 'A') + "\n");
+        const ErrorBoxSeen loaded = closingErrorBox([&] { loadRows(*send); });
+        QVERIFY2(loaded.text.startsWith("Line 2 of bytes.txt holds “$\\x1B[2J" + QString(35, 'A') + "…”, which"),
+                 qPrintable(loaded.text));
+        QCOMPARE(GridForm::values(send), before);
     }
 
     void theReceiveGridTakesNoPaste()
@@ -239,12 +428,6 @@ private slots:
         f.library.calls.clear();
         f.writeBytes(3);
         QCOMPARE(f.library.calls, std::vector<std::string>{"WriteI2cData(80,*,3,100000)[16 32 48]"});
-
-        // Pasted texts go in unconverted; the press converts them, as it does typed ones.
-        QApplication::clipboard()->setText("$10 1A");
-        QTest::keyClick(send, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(send->cellText(1, 2), QString("1A"));
-        checkConversionErrorBox([&] { f.writeBytes(2); }, "1A");
     }
 
     void savedRowsLoadBackIntoTheSendGrid()
@@ -279,6 +462,35 @@ private slots:
         const ErrorBoxSeen seen = closingErrorBox([&] { loadRows(*send); });
         QVERIFY2(seen.text.startsWith(f.chosenFile + " cannot be read"), qPrintable(seen.text));
         QCOMPARE(send->cellText(1, 6), QString("$FF"));
+    }
+
+    void aFailedReadIsAMessageAndTheGridStaysAsItWas()
+    {
+        GridForm f;
+        StringGrid* send = f.send();
+        for (int r = 1; r <= 4; ++r)
+            send->setCellText(1, r, "old");
+        const QStringList before = GridForm::values(send);
+
+        // Nine bytes of rows, then the disk fails.
+        FailingDevice device("$01 $02 $03 $04 $05", 9);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        const ErrorBoxSeen failed = closingErrorBox([&] { loadRowsFrom(*send, device, f.path("rows.txt")); });
+        QCOMPARE(failed.text, f.path("rows.txt") + " could not be read to its end: Input/output error. Nothing was "
+                                                   "loaded.");
+        QCOMPARE(GridForm::values(send), before);
+
+        // Files that really fail: a folder, and where there is one, a file whose read fails.
+        QStringList failing{f.folder.path()};
+#ifdef Q_OS_LINUX
+        failing << "/proc/self/mem";
+#endif
+        for (const QString& path : failing) {
+            f.chosenFile = path;
+            const ErrorBoxSeen seen = closingErrorBox([&] { loadRows(*send); });
+            QVERIFY2(seen.shown && seen.text.startsWith(path + " c"), qPrintable(seen.text));
+            QCOMPARE(GridForm::values(send), before);
+        }
     }
 
     void theFileDialogAsksForAFileOfEitherForm()
