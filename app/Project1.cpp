@@ -1,6 +1,6 @@
-// The program: the bridge library, the recorder of its calls over it, the wrapper over that, the
-// main window over the wrapper with the call log beside it, and what the backend puts beside the
-// main window.
+// The program: the bridge library, the recorder of its calls over it with the session's file of
+// them, the wrapper over that, the main window over the wrapper with the call log beside it, and
+// what the backend puts beside the main window.
 // Nothing is sent to the chip at start or at exit; the user initialises it with "DLLStart".
 
 #include "Backend.h"
@@ -8,6 +8,7 @@
 #include "record/CallRecorder.h"
 #include "window/CallLogWindow.h"
 #include "window/ErrorBox.h"
+#include "window/SessionLog.h"
 #include "window/Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 
@@ -54,8 +55,11 @@ int main(int argc, char* argv[])
     CallRecorder recorder(backend->library());
     backend->recordBenchActions(recorder);
     DeviceWrapper wrapper(recorder);
+    // Every call on disk as it is made, from the first; written once a second and at the close.
+    SessionLog session(recorder);
     TForm1 Form1(wrapper);
-    CallLogWindow callLog(recorder);
+    session.flushOnClose(Form1);
+    CallLogWindow callLog(recorder, &session);
     callLog.offerOn(Form1);
     Form1.show();
     backend->besideMainWindow(Form1);

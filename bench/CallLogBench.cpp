@@ -1,7 +1,7 @@
 // The call log window with its table full (100000 calls, as many as the recorder keeps), shown
 // on the offscreen platform: what a new call costs the window (its row taken in, the oldest let
-// go, the table following it), and a page of scrolling with its repaint, next to the same with
-// 100 rows.
+// go, the table following it), without a filter and with one typed, and a page of scrolling with
+// its repaint, next to the same with 100 rows.
 //
 //   CallLogBench [Google Benchmark options]
 
@@ -13,6 +13,7 @@
 #include "window/CallLogWindow.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -65,6 +66,40 @@ void CallWithTheLogOpen(benchmark::State& state)
     QApplication::processEvents();
 }
 BENCHMARK(CallWithTheLogOpen);
+
+// The same with a filter typed that one call in ten passes: each new call is checked once, the
+// calls that pass come in at the bottom and those let go leave at the top.
+void CallWithTheLogFiltered(benchmark::State& state)
+{
+    SimulatedChip chip;
+    CallRecorder recorder{chip};
+    chip.DllInit();
+    for (std::size_t i = 0; i < CallRecorder::kCapacity; ++i)
+        if (i % 10 == 0)
+            recorder.GetUsbVid();
+        else
+            recorder.SetUsbCurrentRequirement(static_cast<int32_t>(100 + i % 200));
+    CallLogWindow log(recorder);
+    log.resize(1000, 420);
+    log.show();
+    QApplication::processEvents();
+    log.findChild<QLineEdit*>(QStringLiteral("CallLogFilter"))->setText(QStringLiteral("usbvid"));
+    QApplication::processEvents();
+    CallLogModel& model = log.model();
+    const int shown = model.rowCount();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        if (++i % 10 == 0)
+            benchmark::DoNotOptimize(recorder.GetUsbVid());
+        else
+            benchmark::DoNotOptimize(recorder.GetDevCount());
+        model.fetch();
+    }
+    if (shown < 9000 || model.rowCount() < shown - 1 || model.rowCount() > shown + 1)
+        state.SkipWithError("the filter does not show the calls it lets through");
+    QApplication::processEvents();
+}
+BENCHMARK(CallWithTheLogFiltered);
 
 // The same while the log fills: each call a new row at the bottom, 50000 rows and more.
 void CallWithTheLogFilling(benchmark::State& state)
@@ -128,6 +163,8 @@ int main(int argc, char** argv)
         {
             {"call log: a call added, 100000 rows shown", "CallWithTheLogOpen", "RecordedCall",
              FigureTable::OverheadUnder, 20000},
+            {"call log: a call added, 100000 rows, a filter typed", "CallWithTheLogFiltered", "RecordedCall",
+             FigureTable::OverheadUnder, 50000},
             {"call log: a call added, 50000 rows and more", "CallWithTheLogFilling", "RecordedCall",
              FigureTable::OverheadUnder, 20000},
             {"call log: layout after new rows, 50000 rows", "LayoutOfTheFillingLog", "CallWithTheLogFilling"},

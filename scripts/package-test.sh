@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root and starts its mcp2221-tester there
+# Builds the Debian package (from the qt6 preset's build), unpacks it into a scratch root and starts its mcp2221-tester there
 # on the offscreen platform for a moment: the package holds a program that starts, with its
 # desktop entry (which starts that command) and icon in every size, its copyright file, and asks
 # only for packages Debian has.
@@ -9,9 +9,10 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 needs "the package test" scripts/install-deps.sh
-build=build/package
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIDGE_BUILD_TESTS=OFF -DBRIDGE_QT_MAJOR=6 >/dev/null \
-  || fail "configuring $build"
+# The package is made from the qt6 preset's build (the test command has built it by then): the
+# programs as the tests tried them, stripped as they go into the package.
+build=build/qt6
+cmake --preset qt6 >/dev/null || fail "cmake --preset qt6"
 cmake --build "$build" --target Project1 mcp2221-run || fail "building $build"
 rm -f "$build"/mcp2221-tester_*.deb
 (cd "$build" && cpack -G DEB >/dev/null) || fail "cpack -G DEB in $build"

@@ -10,6 +10,8 @@
 #include <QMetaObject>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 // A failed call's row: its result in dark red words, the row on a light red ground.
@@ -29,23 +31,60 @@ constexpr int kShownCharacters = 400;
 
 } // namespace
 
-CallLogModel::CallLogModel(CallRecorder& recorder, QObject* parent) : QAbstractTableModel(parent), recorder_(recorder)
+CallLogModel::CallLogModel(CallRecorder& recorder, QObject* parent) : QAbstractTableModel(parent), recorder_(&recorder)
 {
-    recorder_.setObserver([this] {
+    recorder_->setObserver([this] {
         if (!fetchPending_.exchange(true))
             QMetaObject::invokeMethod(this, &CallLogModel::fetch, Qt::QueuedConnection);
     });
     fetch();
 }
 
+CallLogModel::CallLogModel(std::vector<calls::CallRecord> records, uint64_t dropped, QStringList notes, QObject* parent)
+    : QAbstractTableModel(parent), records_(std::move(records)), notes_(std::move(notes))
+{
+    dropped_ = dropped;
+    fetch();
+}
+
 CallLogModel::~CallLogModel()
 {
-    recorder_.setObserver({});
+    if (recorder_)
+        recorder_->setObserver({});
+}
+
+CallLogModel::Kept CallLogModel::kept() const
+{
+    if (!recorder_)
+        return {1, records_.size() + 1, dropped_};
+    const CallRecorder::Kept kept = recorder_->kept();
+    return {kept.first, kept.next, kept.dropped, kept.replaced};
+}
+
+template <class Visit> bool CallLogModel::read(uint64_t place, Visit visit) const
+{
+    if (recorder_)
+        return recorder_->read(place, visit);
+    if (place < 1 || place > records_.size())
+        return false;
+    visit(records_[static_cast<std::size_t>(place - 1)]);
+    return true;
+}
+
+bool CallLogModel::shows(uint64_t place) const
+{
+    if (filter_.isEmpty())
+        return true;
+    bool shown = false;
+    read(place, [&](const calls::CallRecord& record) {
+        shown = cellText(record, Function).contains(filter_, Qt::CaseInsensitive);
+    });
+    return shown;
 }
 
 int CallLogModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(next_ - first_);
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 int CallLogModel::columnCount(const QModelIndex& parent) const
@@ -98,7 +137,7 @@ QVariant CallLogModel::data(const QModelIndex& index, int role) const
         return {};
     const int column = index.column();
     QVariant value;
-    recorder_.read(first_ + static_cast<uint64_t>(index.row()), [&](const calls::CallRecord& record) {
+    read(rows_[static_cast<std::size_t>(index.row())], [&](const calls::CallRecord& record) {
         switch (role) {
         case Qt::DisplayRole: {
             QString text = cellText(record, column);
@@ -161,51 +200,76 @@ QVariant CallLogModel::headerData(int section, Qt::Orientation orientation, int 
 void CallLogModel::fetch()
 {
     fetchPending_ = false;
-    const CallRecorder::Kept kept = recorder_.kept();
-    dropped_ = kept.dropped;
-    if (kept.replaced != replaced_) {
-        // A bench action took the last record's place (a slider dragged): the row shown last
-        // shows it, or it comes with the new rows.
-        replaced_ = kept.replaced;
-        if (next_ > first_ && kept.first < next_) {
+    const Kept now = kept();
+    dropped_ = now.dropped;
+    if (now.replaced != replaced_) {
+        // A bench action took the last record's place (a slider dragged): its row shows it.
+        replaced_ = now.replaced;
+        if (!rows_.empty() && rows_.back() + 1 == next_ && rows_.back() >= now.first) {
             const int last = rowCount() - 1;
             emit dataChanged(index(last, 0), index(last, ColumnCount - 1));
-            if (kept.first == first_ && kept.next == next_) {
-                emit changed();
-                return;
-            }
         }
     }
-    if (kept.first == first_ && kept.next == next_)
+    if (now.first == first_ && now.next == next_)
         return;
-    if (kept.first > next_) { // nothing shown is kept any more
-        beginResetModel();
-        first_ = kept.first;
-        next_ = kept.next;
-        endResetModel();
-        emit changed();
-        return;
-    }
+    takeIn(now);
+    emit changed();
+}
+
+void CallLogModel::takeIn(const Kept& now)
+{
+    // Rows at the top whose calls are no longer kept, and the new calls the filter lets through.
+    std::size_t gone = 0;
+    while (gone < rows_.size() && rows_[gone] < now.first)
+        ++gone;
+    std::vector<uint64_t> coming;
+    for (uint64_t place = std::max(next_, now.first); place < now.next; ++place)
+        if (shows(place))
+            coming.push_back(place);
+    first_ = now.first;
+    next_ = now.next;
+
     // Rows that go at the top and rows that come at the bottom cancel out as far as they can:
     // those rows keep their places and show the next calls, so that a full log takes a new call
     // without the table moving 100000 rows.
-    const uint64_t gone = kept.first - first_;
-    const uint64_t added = kept.next - next_;
-    const uint64_t shifted = std::min(gone, added);
-    if (gone > added) {
-        beginRemoveRows(QModelIndex(), 0, static_cast<int>(gone - added) - 1);
-        first_ += gone - added;
+    const std::size_t shifted = std::min(gone, coming.size());
+    if (gone > shifted) {
+        beginRemoveRows(QModelIndex(), 0, static_cast<int>(gone - shifted) - 1);
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(gone - shifted));
         endRemoveRows();
     }
     if (shifted > 0) {
-        first_ += shifted;
-        next_ += shifted;
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(shifted));
+        rows_.insert(rows_.end(), coming.begin(), coming.begin() + static_cast<std::ptrdiff_t>(shifted));
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
     }
-    if (added > gone) {
+    if (coming.size() > shifted) {
         const int count = rowCount();
-        beginInsertRows(QModelIndex(), count, count + static_cast<int>(added - gone) - 1);
-        next_ += added - gone;
+        beginInsertRows(QModelIndex(), count, count + static_cast<int>(coming.size() - shifted) - 1);
+        rows_.insert(rows_.end(), coming.begin() + static_cast<std::ptrdiff_t>(shifted), coming.end());
+        endInsertRows();
+    }
+}
+
+void CallLogModel::setFilter(const QString& text)
+{
+    if (text == filter_)
+        return;
+    // Every row out, then the ones the new filter lets through in: the table keeps its columns
+    // as they are, which a reset would not.
+    if (!rows_.empty()) {
+        beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
+        rows_.clear();
+        endRemoveRows();
+    }
+    filter_ = text;
+    std::vector<uint64_t> shown;
+    for (uint64_t place = first_; place < next_; ++place)
+        if (shows(place))
+            shown.push_back(place);
+    if (!shown.empty()) {
+        beginInsertRows(QModelIndex(), 0, static_cast<int>(shown.size()) - 1);
+        rows_.assign(shown.begin(), shown.end());
         endInsertRows();
     }
     emit changed();
@@ -213,14 +277,19 @@ void CallLogModel::fetch()
 
 void CallLogModel::clear()
 {
-    recorder_.clear();
+    if (!recorder_)
+        return;
+    fetch();
+    cleared_ += callCount();
+    lastClearMs_ = QDateTime::currentMSecsSinceEpoch();
+    recorder_->clear();
     fetch();
 }
 
 QStringList CallLogModel::rowTexts(int row) const
 {
     QStringList texts;
-    recorder_.read(first_ + static_cast<uint64_t>(row), [&](const calls::CallRecord& record) {
+    read(rows_[static_cast<std::size_t>(row)], [&](const calls::CallRecord& record) {
         for (int column = 0; column < ColumnCount; ++column)
             texts << cellText(record, column);
     });
@@ -229,11 +298,16 @@ QStringList CallLogModel::rowTexts(int row) const
 
 void CallLogModel::writeScript(QTextStream& out) const
 {
-    out << "# MCP2221 library calls, " << (next_ - first_) << " of them, recorded by the test program\n";
+    out << "# MCP2221 library calls, " << callCount() << " of them, recorded by the test program\n";
+    for (const QString& note : notes_)
+        out << "# " << note << '\n';
     if (dropped_ > 0)
         out << "# " << dropped_ << " earlier calls were not kept\n";
+    if (cleared_ > 0)
+        out << "# " << cleared_ << " earlier calls were cleared from the log, the last time at "
+            << QDateTime::fromMSecsSinceEpoch(lastClearMs_).toString(QStringLiteral("HH:mm:ss.zzz")) << '\n';
     for (uint64_t s = first_; s < next_; ++s)
-        recorder_.read(s, [&](const calls::CallRecord& record) {
+        read(s, [&](const calls::CallRecord& record) {
             out << QString::fromStdString(script::formatCall(record)) << '\n';
         });
 }
@@ -246,7 +320,7 @@ void CallLogModel::writeCsv(QTextStream& out) const
     CsvWriter csv(out);
     csv.writeRecord(heading);
     for (uint64_t s = first_; s < next_; ++s)
-        recorder_.read(s, [&](const calls::CallRecord& record) {
+        read(s, [&](const calls::CallRecord& record) {
             QStringList fields;
             for (int column = 0; column < ColumnCount; ++column)
                 fields << cellText(record, column);

@@ -3,43 +3,76 @@
 #include "CallLogModel.h"
 #include "FieldMenus.h"
 #include "FileDialogFolder.h"
+#include "SessionLog.h"
+#include "WindowPlacement.h"
 #include "record/Calls.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTextStream>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <iterator>
 #include <numeric>
 
-CallLogWindow::CallLogWindow(CallRecorder& recorder, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(new CallLogModel(recorder, this)), filtered_(new QSortFilterProxyModel(this)),
-      table_(new QTableView(this)), filter_(new QLineEdit(this)), count_(new QLabel(this))
+namespace {
+
+// A count with its thousands apart, as in "4 370".
+QString countText(uint64_t count)
 {
+    QString digits = QString::number(count);
+    for (int at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(' '));
+    return digits;
+}
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 bytes").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
+    return QStringLiteral("%1 MB").arg(QString::number(double(bytes) / (1024 * 1024), 'f', 1));
+}
+
+} // namespace
+
+CallLogWindow::CallLogWindow(CallRecorder& recorder, SessionLog* session, QWidget* parent)
+    : CallLogWindow(new CallLogModel(recorder), session, parent)
+{}
+
+CallLogWindow::CallLogWindow(CallLogModel* model, SessionLog* session, QWidget* parent)
+    : QWidget(parent, Qt::Window), model_(model), session_(session), table_(new QTableView(this)),
+      filter_(new QLineEdit(this)), count_(new QLabel(this)), sessionState_(new QLabel(this)),
+      sessions_(new QMenu(this))
+{
+    model_->setParent(this);
     setWindowTitle(QStringLiteral("Call log"));
     setObjectName(QStringLiteral("CallLog"));
     // Closing the main window still ends the program, this window open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
-
-    filtered_->setFilterKeyColumn(CallLogModel::Function);
-    filtered_->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     // Every row has the one height, so that 100000 rows lay out and scroll as fast as ten.
     table_->setModel(model_);
@@ -74,20 +107,33 @@ CallLogWindow::CallLogWindow(CallRecorder& recorder, QWidget* parent)
     auto* copy = new QPushButton(QStringLiteral("Copy"), this);
     auto* save = new QPushButton(QStringLiteral("Save as…"), this);
     auto* clear = new QPushButton(QStringLiteral("Clear"), this);
+    auto* sessions = new QPushButton(QStringLiteral("Sessions"), this);
     copy->setObjectName(QStringLiteral("CallLogCopy"));
     save->setObjectName(QStringLiteral("CallLogSave"));
     clear->setObjectName(QStringLiteral("CallLogClear"));
+    sessions->setObjectName(QStringLiteral("CallLogSessions"));
+    sessions->setMenu(sessions_);
+    sessions_->setObjectName(QStringLiteral("CallLogSessionsMenu"));
     count_->setObjectName(QStringLiteral("CallLogCount"));
+    sessionState_->setObjectName(QStringLiteral("CallLogSessionState"));
+    sessionState_->setWordWrap(true);
+    sessionState_->setStyleSheet(QStringLiteral("color: #B00000"));
+    sessionState_->hide();
+    // A log read from a file has nothing to clear; "Sessions" goes with a session's file.
+    clear->setVisible(model_->isLive());
+    sessions->setVisible(session_ != nullptr);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(filter_, 1);
     bar->addWidget(copy);
     bar->addWidget(save);
     bar->addWidget(clear);
+    bar->addWidget(sessions);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(table_, 1);
     layout->addWidget(count_);
+    layout->addWidget(sessionState_);
 
     auto* copyKey = new QAction(this);
     copyKey->setShortcut(QKeySequence::Copy);
@@ -97,7 +143,10 @@ CallLogWindow::CallLogWindow(CallRecorder& recorder, QWidget* parent)
     connect(copy, &QPushButton::clicked, this, &CallLogWindow::copySelectedRows);
     connect(copyKey, &QAction::triggered, this, &CallLogWindow::copySelectedRows);
     connect(save, &QPushButton::clicked, this, &CallLogWindow::saveAs);
-    connect(clear, &QPushButton::clicked, model_, &CallLogModel::clear);
+    connect(clear, &QPushButton::clicked, this, &CallLogWindow::clear);
+    connect(sessions_, &QMenu::aboutToShow, this, &CallLogWindow::listSessions);
+    if (session_)
+        connect(session_, &SessionLog::stateChanged, this, &CallLogWindow::showSessionState);
     connect(filter_, &QLineEdit::textChanged, this, &CallLogWindow::filterBy);
 
     // Following: a new call scrolls into view while the bottom row is in view.
@@ -119,10 +168,27 @@ CallLogWindow::CallLogWindow(CallRecorder& recorder, QWidget* parent)
     });
 
     showCount();
+    showSessionState();
     resize(std::accumulate(std::begin(widths), std::end(widths), 0) + 60, 440);
 }
 
 CallLogWindow::~CallLogWindow() = default;
+
+CallLogWindow* CallLogWindow::openSession(const QString& fileName, QWidget* parent, QString& error)
+{
+    SessionLog::Loaded loaded;
+    if (!SessionLog::load(fileName, loaded, error))
+        return nullptr;
+    auto* window =
+        new CallLogWindow(new CallLogModel(std::move(loaded.records), loaded.dropped, loaded.notes), nullptr, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName(QStringLiteral("CallLogSession"));
+    window->setWindowTitle(loaded.begun.isValid()
+                               ? QStringLiteral("Call log: the session begun %1")
+                                     .arg(loaded.begun.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                               : QStringLiteral("Call log: %1").arg(QFileInfo(fileName).fileName()));
+    return window;
+}
 
 void CallLogWindow::offerOn(QWidget& form)
 {
@@ -132,11 +198,14 @@ void CallLogWindow::offerOn(QWidget& form)
     open->setShortcutContext(Qt::WindowShortcut);
     open->setProperty(kFieldMenuEntry, true);
     form.addAction(open);
+    besideOf_ = &form;
     connect(open, &QAction::triggered, this, &CallLogWindow::showAndRaise);
 }
 
 void CallLogWindow::showAndRaise()
 {
+    if (besideOf_)
+        placeBeside(*besideOf_);
     show();
     raise();
     activateWindow();
@@ -144,13 +213,39 @@ void CallLogWindow::showAndRaise()
         table_->scrollToBottom();
 }
 
+void CallLogWindow::placeBeside(const QWidget& form)
+{
+    if (placed_ || !form.isVisible())
+        return;
+    placed_ = true;
+    // The window of its own, made now, knows its frame's margins where the system tells them
+    // before the window is shown (Windows does; an X11 window manager tells them later).
+    winId();
+    const QRect mainFrame = form.frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(mainFrame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QList<QRect> others;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window != &form && window->isVisible() &&
+            (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+            others << window->frameGeometry();
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const QSize least = QSize(48 * digit, 12 * fontMetrics().height()).grownBy(margins);
+    const QRect frame =
+        besideFrameGeometry(screen->availableGeometry(), mainFrame, size().grownBy(margins), least, others);
+    resize(frame.size().shrunkBy(margins));
+    move(frame.topLeft()); // a window's position is its frame's
+}
+
 QString CallLogWindow::selectedRowsText() const
 {
     QList<int> rows;
-    for (const QModelIndex& index : table_->selectionModel()->selectedRows()) {
-        const QModelIndex source = table_->model() == filtered_ ? filtered_->mapToSource(index) : index;
-        rows << source.row();
-    }
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        rows << index.row();
     std::sort(rows.begin(), rows.end());
     QStringList lines;
     for (const int row : rows)
@@ -202,27 +297,81 @@ void CallLogWindow::saveAs()
         QMessageBox::critical(this, windowTitle(), QStringLiteral("%1 could not be written: %2").arg(fileName, error));
 }
 
+void CallLogWindow::clear()
+{
+    if (session_)
+        session_->noteClear();
+    model_->clear();
+}
+
 void CallLogWindow::filterBy(const QString& text)
 {
-    // Without a filter the table shows the model itself: a new call then costs one row, not a
-    // pass of the filter over every row.
-    filtered_->setSourceModel(text.isEmpty() ? nullptr : model_);
-    filtered_->setFilterFixedString(text);
-    QAbstractItemModel* shown = text.isEmpty() ? static_cast<QAbstractItemModel*>(model_) : filtered_;
-    if (table_->model() != shown) {
-        QItemSelectionModel* selection = table_->selectionModel();
-        table_->setModel(shown);
-        delete selection;
-    }
+    model_->setFilter(text);
     if (following_)
         table_->scrollToBottom();
 }
 
 void CallLogWindow::showCount()
 {
-    const int rows = model_->rowCount();
-    QString text = rows == 1 ? QStringLiteral("1 call") : QStringLiteral("%1 calls").arg(rows);
+    const int shown = model_->rowCount();
+    const uint64_t calls = model_->callCount();
+    QString text;
+    if (model_->filter().isEmpty())
+        text = calls == 1 ? QStringLiteral("1 call") : QStringLiteral("%1 calls").arg(countText(calls));
+    else
+        text = QStringLiteral("%1 of %2 %3 shown")
+                   .arg(countText(static_cast<uint64_t>(shown)), countText(calls),
+                        calls == 1 ? QStringLiteral("call") : QStringLiteral("calls"));
     if (model_->dropped() > 0)
-        text += QStringLiteral("; %1 older ones dropped").arg(model_->dropped());
+        text += QStringLiteral("; %1 older ones dropped").arg(countText(model_->dropped()));
     count_->setText(text);
+}
+
+void CallLogWindow::showSessionState()
+{
+    const QString error = session_ ? session_->error() : QString();
+    sessionState_->setText(
+        error.isEmpty() ? QString() : QStringLiteral("This session's calls are not kept on disk: %1").arg(error));
+    sessionState_->setVisible(!error.isEmpty());
+}
+
+void CallLogWindow::listSessions()
+{
+    sessions_->clear();
+    if (!session_)
+        return;
+    const QList<SessionLog::Earlier> earlier = session_->earlier();
+    sessions_->addSection(QStringLiteral("Earlier sessions"));
+    if (earlier.isEmpty())
+        sessions_->addAction(QStringLiteral("None yet"))->setEnabled(false);
+    for (const SessionLog::Earlier& session : earlier) {
+        const QString begun = session.begun.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QAction* open = sessions_->addAction(QStringLiteral("%1 (%2)").arg(begun, sizeText(session.size)));
+        open->setToolTip(QDir::toNativeSeparators(session.fileName));
+        const QString fileName = session.fileName;
+        connect(open, &QAction::triggered, this, [this, fileName] { openEarlier(fileName); });
+    }
+    sessions_->addSeparator();
+    QAction* folder = sessions_->addAction(QStringLiteral("Open the sessions' folder"));
+    folder->setToolTip(QDir::toNativeSeparators(SessionLog::folder()));
+    connect(folder, &QAction::triggered, this, [] {
+        QDir().mkpath(SessionLog::folder());
+        QDesktopServices::openUrl(QUrl::fromLocalFile(SessionLog::folder()));
+    });
+}
+
+void CallLogWindow::openEarlier(const QString& fileName)
+{
+    QString error;
+    CallLogWindow* window = openSession(fileName, this, error);
+    if (!window) {
+        QMessageBox::critical(
+            this, windowTitle(),
+            QStringLiteral("%1 could not be read: %2").arg(QDir::toNativeSeparators(fileName), error));
+        return;
+    }
+    window->move(pos() + QPoint(32, 32));
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

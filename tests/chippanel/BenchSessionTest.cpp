@@ -11,8 +11,10 @@
 #include "record/CallRecorder.h"
 #include "record/Script.h"
 #include "simulator/ChipBench.h"
+#include "simulator/SimulatedChip.h"
 #include "window/CallLogModel.h"
 #include "window/CallLogWindow.h"
+#include "window/SessionLog.h"
 #include "window/StringGrid.h"
 #include "window/Unit1.h"
 #include "wrapper/DeviceWrapper.h"
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +121,8 @@ class BenchSessionTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void aSessionWithPanelActionsIsLoggedSavedAndReplayedLineForLine()
     {
         Program p;
@@ -278,6 +283,43 @@ private slots:
         QCOMPARE(benchLine(control::UnresponsiveAddress{0x150}),
                  std::optional(make(BenchKind::NothingAcknowledges, script::kNoAddress)));
         QCOMPARE(benchLine(control::PlanFault{"NoSuchFunction", -5, 1}), std::nullopt);
+    }
+
+    // The session's file on disk has the actions among the calls; a setting set again after its
+    // line was written is written once more, and the file reads back with bench rows.
+    void theSessionFileKeepsTheBenchActions()
+    {
+        SimulatedChip chip;
+        CallRecorder recorder(chip);
+        SessionLog session(recorder);
+        recorder.noteBench(make(script::BenchKind::AdcInput, 1, 1000));
+        session.flush();
+        recorder.noteBench(make(script::BenchKind::AdcInput, 1, 1200)); // the slider still moving
+        recorder.noteBench(make(script::BenchKind::AdcInput, 1, 1300));
+        session.flush();
+        recorder.noteBench(make(script::BenchKind::Unplug));
+        recorder.ReadGpioPinValue(4); // no such pin
+        session.close();
+
+        QFile file(session.fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const script::Script read = script::read(file.readAll().toStdString());
+        QVERIFY(read.errors.empty());
+        QStringList lines;
+        for (const script::Line& line : read.lines)
+            lines << QString::fromStdString(script::formatLine(line));
+        QCOMPARE(lines, QStringList({"@AdcInput(ADC2, 1.000 V)", "@AdcInput(ADC2, 1.300 V)", "@Unplug()",
+                                     "ReadGpioPinValue(4) -> -2"}));
+
+        SessionLog::Loaded loaded;
+        QString error;
+        QVERIFY2(SessionLog::load(session.fileName(), loaded, error), qPrintable(error));
+        QCOMPARE(int(loaded.records.size()), 4);
+        QVERIFY(loaded.records[2].isBench());
+        QVERIFY(!loaded.records[2].failed());
+        QCOMPARE(CallLogModel::cellText(loaded.records[2], CallLogModel::Function), QString("@Unplug"));
+        QVERIFY(loaded.records[3].failed());
+        QFile::remove(session.fileName());
     }
 
     // The panel's thread acts while the library's call waits out its transfer's real bus time:

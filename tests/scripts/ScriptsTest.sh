@@ -85,6 +85,8 @@ check() { # check WHAT CONDITION...
 }
 said_has() { grep -qF -- "$1" <<<"$said"; }
 said_lacks() { ! said_has "$1"; }
+said_has_line() { grep -qE -- "$1" <<<"$said"; }
+last_line_matches() { tail -n 1 <<<"$said" | grep -qE -- "$1"; }
 called() { grep -qF -- "$1" "$log"; }
 not_called() { ! called "$1"; }
 status_is() { [ "$status" -eq "$1" ]; }
@@ -95,6 +97,9 @@ failed_cpack_fails_the_test_command() {
   check "it says that cpack failed" said_has "FAILED: cpack in build/windows"
   check "nothing is reported skipped" said_lacks SKIPPED
   check "the Windows tests do not run" not_called "ctest --preset windows"
+  check "its end gives each step's time" said_has_line '^  qt6 +[0-9]+m[0-9]{2}s$'
+  check "the failed step's time says it failed" said_has_line '^  the Windows tests +[0-9]+m[0-9]{2}s \(failed\)$'
+  check "and the total comes last" last_line_matches '^  total +[0-9]+m[0-9]{2}s$'
 }
 
 cpack_without_an_installer_fails_the_test_command() {
@@ -112,6 +117,8 @@ missing_wine_skips_the_windows_tests_saying_so() {
   check "the summary names the skipped step" said_has "  the Windows tests"
   check "the other steps ran" called "ctest --preset sanitize"
   check "nothing of the Windows build was tried" not_called "cmake --preset windows"
+  check "the skipped step's time says it skipped" said_has_line '^  the Windows tests +[0-9]+m[0-9]{2}s \(skipped\)$'
+  check "the steps that ran are timed too" said_has_line '^  sanitize +[0-9]+m[0-9]{2}s$'
 }
 
 missing_wine_fails_under_ci() {

@@ -12,12 +12,12 @@ class BusyCursorSignal : public QObject, private LibraryCallObserver
     Q_OBJECT
 
 public:
-    BusyCursorSignal() { observeLibraryCalls(this); }
-    ~BusyCursorSignal() override { observeLibraryCalls(nullptr); }
+    BusyCursorSignal();
+    ~BusyCursorSignal() override;
 
 signals:
     void shown();
 
 private:
-    void busyCursorShown() override { emit shown(); }
+    void busyCursorShown() override;
 };

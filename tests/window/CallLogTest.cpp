@@ -10,14 +10,17 @@
 #include "window/CallLogModel.h"
 #include "window/CallLogWindow.h"
 #include "window/StringGrid.h"
+#include "window/WindowPlacement.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -179,6 +182,159 @@ private slots:
         QCOMPARE(model.index(0, CallLogModel::Sequence).data().toString(), QString("15"));
         QCOMPARE(model.dropped(), 14u);
         QCOMPARE(log.findChild<QLabel*>("CallLogCount")->text(), QString("5 calls; 14 older ones dropped"));
+    }
+
+    // With a filter typed, a call the filter passes by announces nothing to the table, one it lets
+    // through is one row more, and one let go at the top of a full log is one row less.
+    void aFilteredFullLogTakesInOnlyWhatChanged()
+    {
+        SimulatedChip chip;
+        CallRecorder recorder(chip, 6);
+        CallLogWindow log(recorder);
+        for (int i = 0; i < 6; ++i) // GetUsbVid at 1, 4
+            i % 3 == 0 ? recorder.GetUsbVid() : recorder.GetDevCount();
+        log.model().fetch();
+        log.findChild<QLineEdit*>("CallLogFilter")->setText("USBVID");
+        QAbstractItemModel* shown = log.table().model();
+        const auto sequences = [shown] {
+            QStringList numbers;
+            for (int row = 0; row < shown->rowCount(); ++row)
+                numbers << shown->index(row, CallLogModel::Sequence).data().toString();
+            return numbers.join(' ');
+        };
+        QCOMPARE(sequences(), QString("1 4"));
+        QSignalSpy changed(shown, &QAbstractItemModel::dataChanged), inserted(shown, &QAbstractItemModel::rowsInserted),
+            removed(shown, &QAbstractItemModel::rowsRemoved), reset(shown, &QAbstractItemModel::modelReset),
+            layout(shown, &QAbstractItemModel::layoutChanged);
+        const auto announced = [&] {
+            const QString what = QString("changed %1 inserted %2 removed %3 reset %4 layout %5")
+                                     .arg(changed.count())
+                                     .arg(inserted.count())
+                                     .arg(removed.count())
+                                     .arg(reset.count())
+                                     .arg(layout.count());
+            for (QSignalSpy* spy : {&changed, &inserted, &removed, &reset, &layout})
+                spy->clear();
+            return what;
+        };
+
+        recorder.GetDevCount(); // 7: call 1 goes, which the filter let through
+        log.model().fetch();
+        QCOMPARE(sequences(), QString("4"));
+        QCOMPARE(announced(), QString("changed 0 inserted 0 removed 1 reset 0 layout 0"));
+        recorder.GetDevCount(); // 8: call 2 goes, which it did not
+        log.model().fetch();
+        QCOMPARE(announced(), QString("changed 0 inserted 0 removed 0 reset 0 layout 0"));
+        recorder.GetUsbVid(); // 9 comes as 3 goes
+        log.model().fetch();
+        QCOMPARE(sequences(), QString("4 9"));
+        QCOMPARE(announced(), QString("changed 0 inserted 1 removed 0 reset 0 layout 0"));
+        recorder.GetUsbVid(); // 10 comes as 4 goes: the row shows the next call
+        log.model().fetch();
+        QCOMPARE(sequences(), QString("9 10"));
+        QCOMPARE(announced().left(9), QString("changed 1"));
+        QCOMPARE(log.findChild<QLabel*>("CallLogCount")->text(), QString("2 of 6 calls shown; 4 older ones dropped"));
+
+        log.findChild<QLineEdit*>("CallLogFilter")->clear();
+        QCOMPARE(sequences(), QString("5 6 7 8 9 10"));
+        QCOMPARE(log.findChild<QLabel*>("CallLogCount")->text(), QString("6 calls; 4 older ones dropped"));
+    }
+
+    // The count says how many the filter shows of how many, the thousands apart.
+    void theCountSaysHowManyOfHowManyAreShown()
+    {
+        SimulatedChip chip;
+        CallRecorder recorder(chip);
+        CallLogWindow log(recorder);
+        for (int i = 0; i < 4370; ++i)
+            i % 874 == 0 ? recorder.GetUsbVid() : recorder.GetDevCount();
+        log.model().fetch();
+        auto* count = log.findChild<QLabel*>("CallLogCount");
+        QCOMPARE(count->text(), QString("4 370 calls"));
+        log.findChild<QLineEdit*>("CallLogFilter")->setText("vid");
+        QCOMPARE(count->text(), QString("5 of 4 370 calls shown"));
+        log.findChild<QLineEdit*>("CallLogFilter")->setText("no such function");
+        QCOMPARE(count->text(), QString("0 of 4 370 calls shown"));
+    }
+
+    // The widths a person gave the columns stay as they were through a filter typed and cleared.
+    void columnWidthsSurviveAChangeOfTheFilter()
+    {
+        RecordedForm f;
+        f.click("Button_DLLStart");
+        f.click("Button_Get_VID_PID");
+        f.rows();
+        f.log.resize(900, 300);
+        f.log.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.log));
+        QHeaderView* columns = f.log.table().horizontalHeader();
+        columns->resizeSection(CallLogModel::Function, 260);
+        columns->resizeSection(CallLogModel::Arguments, 90);
+        QList<int> before;
+        for (int column = 0; column < CallLogModel::ColumnCount; ++column)
+            before << columns->sectionSize(column);
+        auto* filter = f.log.findChild<QLineEdit*>("CallLogFilter");
+        for (const char* text : {"usb", "usbp", "", "nothing", ""}) {
+            filter->setText(text);
+            QCoreApplication::processEvents();
+            QList<int> after;
+            for (int column = 0; column < CallLogModel::ColumnCount; ++column)
+                after << columns->sectionSize(column);
+            QCOMPARE(after, before);
+        }
+    }
+
+    // The first time it opens, the log goes where it covers neither the main window nor another
+    // window, as wide and high as the room there allows; with no such room, at the screen's edge.
+    void opensBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QList<QRect>>("others");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("room on the right")
+            << QRect(0, 0, 2560, 1400) << QRect(729, 403, 1101, 593) << QList<QRect>{} << QRect(1838, 403, 722, 440);
+        QTest::newRow("left, the panel on the right")
+            << QRect(0, 0, 2560, 1400) << QRect(729, 403, 1101, 593) << QList<QRect>{QRect(1838, 403, 700, 900)}
+            << QRect(0, 403, 721, 440);
+        QTest::newRow("narrow on the right")
+            << QRect(0, 0, 1920, 1040) << QRect(409, 223, 1101, 593) << QList<QRect>{} << QRect(1518, 223, 402, 440);
+        QTest::newRow("below the panel on the right")
+            << QRect(0, 0, 1920, 1040) << QRect(0, 0, 1101, 593) << QList<QRect>{QRect(1109, 0, 700, 500)}
+            << QRect(1109, 508, 811, 440);
+        QTest::newRow("below it") << QRect(0, 0, 1280, 1024) << QRect(0, 0, 1101, 593) << QList<QRect>{}
+                                  << QRect(0, 601, 960, 423);
+        QTest::newRow("no room: at the edge")
+            << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 700) << QList<QRect>{} << QRect(64, 0, 960, 440);
+    }
+    void opensBesideTheMainWindow()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QRect, main);
+        QFETCH(QList<QRect>, others);
+        QFETCH(QRect, expected);
+        QCOMPARE(besideFrameGeometry(area, main, QSize(960, 440), QSize(360, 200), others), expected);
+    }
+
+    // As the program opens it, from the main window's shortcut.
+    void theShortcutOpensItBesideTheMainWindow()
+    {
+        SimulatedChip chip;
+        CallRecorder recorder(chip);
+        CallLogWindow log(recorder);
+        QWidget main;
+        main.setGeometry(QRect(QPoint(0, 0), QSize(240, 200)));
+        log.offerOn(main);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTest::keyClick(&main, Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(log.isVisible());
+        QVERIFY2(!log.frameGeometry().intersects(main.frameGeometry()),
+                 qPrintable(QString("%1,%2 %3x%4")
+                                .arg(log.frameGeometry().x())
+                                .arg(log.frameGeometry().y())
+                                .arg(log.frameGeometry().width())
+                                .arg(log.frameGeometry().height())));
     }
 
     void followsNewCallsUnlessScrolledAway()
