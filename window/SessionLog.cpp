@@ -326,10 +326,8 @@ bool SessionLog::load(const QString& fileName, Loaded& loaded, QString& error)
                 ++unreadable;
             continue;
         }
-        if (call->kind != script::Line::Call)
-            continue;
         calls::CallRecord record;
-        if (call->isBench())
+        if (call->isBench()) // what was done on the bench: a row of its own
             record.bench = call->bench;
         record.function = call->function;
         record.arguments = call->arguments;
