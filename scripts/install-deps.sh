@@ -19,6 +19,7 @@ else
     libgtest-dev libgmock-dev libbenchmark-dev libudev-dev libxcb-record0-dev
     xvfb openbox wmctrl xdotool
     fonts-liberation librsvg2-bin
+    xvfb openbox xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi
     "$@"
   )
 fi
