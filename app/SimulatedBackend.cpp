@@ -18,7 +18,7 @@ public:
     BridgeLibrary& library() override { return bench_.library(); }
     void recordBenchActions(CallRecorder& recorder) override { recordBenchControls(bench_, recorder); }
 
-    void besideMainWindow(TForm1& form) override
+    QWidget* besideMainWindow(TForm1& form) override
     {
         panel_ = std::make_unique<SimulatedChipPanel>(bench_);
         QObject::connect(panel_.get(), &SimulatedChipPanel::deviceChanged, &form, &TForm1::FormDeviceChange);
@@ -31,6 +31,7 @@ public:
         if (behind)
             form.raise();
         form.activateWindow();
+        return panel_.get();
     }
 
 private:
