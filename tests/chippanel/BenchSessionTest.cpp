@@ -1,10 +1,11 @@
-// A session on the simulated chip as app/ wires the program, with what is done on the bench
+// A session on the simulated chip as app/ wires the program (ProgramWindows), with what is done on the bench
 // panel among the presses on Form1: the panel's actions stand in the call log in order with the
 // calls, in their own colour, are saved by Save as… and replayed by mcp2221-run with every line
 // matching. Also: the bench's controls and the bench lines map both ways, and an action made
 // while a transfer is on the bus is recorded after that transfer's call.
 
 #include "app/Backend.h"
+#include "app/ProgramWindows.h"
 #include "app/SimulatedBench.h"
 #include "chippanel/EepromView.h"
 #include "chippanel/SimulatedChipPanel.h"
@@ -19,6 +20,7 @@
 #include "window/Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,28 +48,35 @@ template <class T = QWidget> T* find(const QWidget& root, const QString& name)
     return found;
 }
 
-// The program on the simulated chip, wired as Project1 wires it, with its call log.
+// The program on the simulated chip, wired as Project1 wires it (ProgramWindows), with its call
+// log opened.
 struct Program
 {
     std::unique_ptr<Backend> backend = makeBackend();
-    CallRecorder recorder{backend->library()};
-    DeviceWrapper wrapper{recorder};
-    TForm1 form{wrapper};
-    CallLogWindow log{recorder};
+    ProgramWindows windows{*backend, [] {}};
+    TForm1& form = windows.form();
     SimulatedChipPanel* panel = nullptr;
+    CallLogWindow* log = nullptr;
 
     Program()
     {
-        backend->recordBenchActions(recorder);
-        log.offerOn(form);
-        form.show();
-        form.buildPages();
-        backend->besideMainWindow(form);
+        if (!QTest::qWaitForWindowExposed(&form))
+            qFatal("Form1 is not shown");
+        QTRY_VERIFY_WITH_TIMEOUT(thePanel() && form.pagesBuilt(), 10000);
+        panel = thePanel();
+        if (!panel || !form.pagesBuilt())
+            qFatal("no panel beside Form1, or its pages not built");
+        form.findChild<QAction*>("CallLogAction")->trigger();
+        log = windows.callLog();
+        if (!log)
+            qFatal("no call log");
+    }
+    static SimulatedChipPanel* thePanel()
+    {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* found = qobject_cast<SimulatedChipPanel*>(window))
-                panel = found;
-        if (!panel)
-            qFatal("no panel beside Form1");
+                return found;
+        return nullptr;
     }
 
     void type(const char* field, const QString& text) const { find<QLineEdit>(form, field)->setText(text); }
@@ -91,9 +100,9 @@ struct Program
     int rows() const
     {
         QCoreApplication::processEvents();
-        return log.model().rowCount();
+        return log->model().rowCount();
     }
-    QString cell(int row, int column) const { return log.model().index(row, column).data().toString(); }
+    QString cell(int row, int column) const { return log->model().index(row, column).data().toString(); }
 };
 
 QStringList scriptLines(const QString& text)
@@ -206,7 +215,7 @@ private slots:
                               "@PlanFault(GetUsbVid, -5, 2)", "@AdcInput(ADC1, 0.500 V)", "@AdcInput(ADC2, 1.200 V)",
                               "@AdcInput(ADC3, 3.300 V)", "@FromOutside(GP0, Low)", "@EepromByte($10, $41)",
                               "@RealBusTime(On)", "@RealBusTime(Off)", "@FactorySettings()"}));
-        const QAbstractItemModel& model = p.log.model();
+        const QAbstractItemModel& model = p.log->model();
         const QVariant benchGround = model.index(unplugRow, CallLogModel::Function).data(Qt::BackgroundRole);
         const QVariant failedGround = model.index(failedRow, CallLogModel::Function).data(Qt::BackgroundRole);
         QVERIFY(benchGround.isValid());
@@ -220,7 +229,7 @@ private slots:
         QTemporaryDir dir;
         const QString name = dir.filePath("session.txt");
         QString error;
-        QVERIFY2(p.log.saveTo(name, error), qPrintable(error));
+        QVERIFY2(p.log->saveTo(name, error), qPrintable(error));
         QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         const QStringList saved = scriptLines(QString::fromUtf8(file.readAll()));
