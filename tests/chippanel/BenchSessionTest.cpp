@@ -132,6 +132,109 @@ class BenchSessionTest : public QObject
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
+    void everyBenchLineStandsForAControlAndBack()
+    {
+        using script::BenchKind;
+        script::BenchAction fault = make(BenchKind::PlanFault, 0, -5);
+        fault.function = calls::Function::GetUsbVid;
+        fault.times = 2;
+        const script::BenchAction actions[] = {
+            make(BenchKind::Unplug),
+            make(BenchKind::PlugIn),
+            make(BenchKind::FromOutside, 2, script::kLow),
+            make(BenchKind::FromOutside, 1, script::kHigh),
+            make(BenchKind::FromOutside, 3, script::kSignal),
+            make(BenchKind::Edge, 0, 1),
+            make(BenchKind::Edge, 0, 0),
+            make(BenchKind::AdcInput, 1, 1200),
+            make(BenchKind::AdcInput, 2, script::kAdcWave),
+            make(BenchKind::NothingAcknowledges, 0x50),
+            make(BenchKind::NothingAcknowledges, script::kNoAddress),
+            make(BenchKind::RealBusTime, 0, 1),
+            make(BenchKind::RealBusTime, 0, 0),
+            fault,
+            make(BenchKind::ClearFaults),
+            make(BenchKind::FactorySettings),
+            make(BenchKind::EepromByte, 0x10, 0x48),
+        };
+        for (const script::BenchAction& action : actions) {
+            const std::optional<script::BenchAction> back = benchLine(benchControl(action));
+            QVERIFY2(back && *back == action, script::formatBenchAction(action).c_str());
+        }
+        // What the panel cannot do still has a line: an address beyond 7 bits is refused before
+        // any target answers, as if none were deaf.
+        QCOMPARE(benchLine(control::UnresponsiveAddress{0x150}),
+                 std::optional(make(BenchKind::NothingAcknowledges, script::kNoAddress)));
+        QCOMPARE(benchLine(control::PlanFault{"NoSuchFunction", -5, 1}), std::nullopt);
+    }
+
+    // The session's file on disk has the actions among the calls; a setting set again after its
+    // line was written is written once more, and the file reads back with bench rows.
+    void theSessionFileKeepsTheBenchActions()
+    {
+        SimulatedChip chip;
+        CallRecorder recorder(chip);
+        SessionLog session(recorder);
+        recorder.noteBench(make(script::BenchKind::AdcInput, 1, 1000));
+        session.flush();
+        recorder.noteBench(make(script::BenchKind::AdcInput, 1, 1200)); // the slider still moving
+        recorder.noteBench(make(script::BenchKind::AdcInput, 1, 1300));
+        session.flush();
+        recorder.noteBench(make(script::BenchKind::Unplug));
+        recorder.ReadGpioPinValue(4); // no such pin
+        session.close();
+
+        QFile file(session.fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const script::Script read = script::read(file.readAll().toStdString());
+        QVERIFY(read.errors.empty());
+        QStringList lines;
+        for (const script::Line& line : read.lines)
+            lines << QString::fromStdString(script::formatLine(line));
+        QCOMPARE(lines, QStringList({"@AdcInput(ADC2, 1.000 V)", "@AdcInput(ADC2, 1.300 V)", "@Unplug()",
+                                     "ReadGpioPinValue(4) -> -2"}));
+
+        SessionLog::Loaded loaded;
+        QString error;
+        QVERIFY2(SessionLog::load(session.fileName(), loaded, error), qPrintable(error));
+        QCOMPARE(int(loaded.records.size()), 4);
+        QVERIFY(loaded.records[2].isBench());
+        QVERIFY(!loaded.records[2].failed());
+        QCOMPARE(CallLogModel::cellText(loaded.records[2], CallLogModel::Function), QString("@Unplug"));
+        QVERIFY(loaded.records[3].failed());
+        QFile::remove(session.fileName());
+    }
+
+    // The panel's thread acts while the library's call waits out its transfer's real bus time:
+    // the call reached the chip first, so its record comes first.
+    void anActionWhileATransferIsOnTheBusIsRecordedAfterItsCall()
+    {
+        ChipBench* inWait = nullptr;
+        bool acted = false; // during the first transfer only
+        ChipBench bench{[] { return device::Elapsed{100}; },
+                        [&](std::chrono::microseconds) {
+                            if (std::exchange(acted, true))
+                                return;
+                            std::thread panel([&] { inWait->setUnresponsiveAddress(0x50); });
+                            panel.join();
+                        }};
+        inWait = &bench;
+        CallRecorder recorder(bench.library());
+        recordBenchControls(bench, recorder);
+        bench.setRealBusTime(true);
+        std::array<uint8_t, 2> bytes{};
+        QCOMPARE(recorder.ReadI2cData(0x50, bytes.data(), 2, 100000), 0);
+        QCOMPARE(recorder.ReadI2cData(0x50, bytes.data(), 2, 100000), -5);
+        QStringList written;
+        for (const calls::CallRecord& record : recorder.copyFrom(1))
+            written << (record.isBench() ? QString::fromStdString(script::formatBenchAction(record.bench))
+                                         : QString::fromStdString(std::string(calls::info(record.function).name)) +
+                                               ' ' + QString::number(record.result));
+        QCOMPARE(written,
+                 QStringList({"@RealBusTime(On)", "ReadI2cData 0", "@NothingAcknowledges($50)", "ReadI2cData -5"}));
+    }
+
+    // Last: it starts mcp2221-run, and ThreadSanitizer lets no thread start after a fork.
     void aSessionWithPanelActionsIsLoggedSavedAndReplayedLineForLine()
     {
         Program p;
@@ -256,108 +359,6 @@ private slots:
             QFAIL("mcp2221-run is not built here");
         QSKIP("mcp2221-run is not built for this machine, so the replay is not run");
 #endif
-    }
-
-    void everyBenchLineStandsForAControlAndBack()
-    {
-        using script::BenchKind;
-        script::BenchAction fault = make(BenchKind::PlanFault, 0, -5);
-        fault.function = calls::Function::GetUsbVid;
-        fault.times = 2;
-        const script::BenchAction actions[] = {
-            make(BenchKind::Unplug),
-            make(BenchKind::PlugIn),
-            make(BenchKind::FromOutside, 2, script::kLow),
-            make(BenchKind::FromOutside, 1, script::kHigh),
-            make(BenchKind::FromOutside, 3, script::kSignal),
-            make(BenchKind::Edge, 0, 1),
-            make(BenchKind::Edge, 0, 0),
-            make(BenchKind::AdcInput, 1, 1200),
-            make(BenchKind::AdcInput, 2, script::kAdcWave),
-            make(BenchKind::NothingAcknowledges, 0x50),
-            make(BenchKind::NothingAcknowledges, script::kNoAddress),
-            make(BenchKind::RealBusTime, 0, 1),
-            make(BenchKind::RealBusTime, 0, 0),
-            fault,
-            make(BenchKind::ClearFaults),
-            make(BenchKind::FactorySettings),
-            make(BenchKind::EepromByte, 0x10, 0x48),
-        };
-        for (const script::BenchAction& action : actions) {
-            const std::optional<script::BenchAction> back = benchLine(benchControl(action));
-            QVERIFY2(back && *back == action, script::formatBenchAction(action).c_str());
-        }
-        // What the panel cannot do still has a line: an address beyond 7 bits is refused before
-        // any target answers, as if none were deaf.
-        QCOMPARE(benchLine(control::UnresponsiveAddress{0x150}),
-                 std::optional(make(BenchKind::NothingAcknowledges, script::kNoAddress)));
-        QCOMPARE(benchLine(control::PlanFault{"NoSuchFunction", -5, 1}), std::nullopt);
-    }
-
-    // The session's file on disk has the actions among the calls; a setting set again after its
-    // line was written is written once more, and the file reads back with bench rows.
-    void theSessionFileKeepsTheBenchActions()
-    {
-        SimulatedChip chip;
-        CallRecorder recorder(chip);
-        SessionLog session(recorder);
-        recorder.noteBench(make(script::BenchKind::AdcInput, 1, 1000));
-        session.flush();
-        recorder.noteBench(make(script::BenchKind::AdcInput, 1, 1200)); // the slider still moving
-        recorder.noteBench(make(script::BenchKind::AdcInput, 1, 1300));
-        session.flush();
-        recorder.noteBench(make(script::BenchKind::Unplug));
-        recorder.ReadGpioPinValue(4); // no such pin
-        session.close();
-
-        QFile file(session.fileName());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const script::Script read = script::read(file.readAll().toStdString());
-        QVERIFY(read.errors.empty());
-        QStringList lines;
-        for (const script::Line& line : read.lines)
-            lines << QString::fromStdString(script::formatLine(line));
-        QCOMPARE(lines, QStringList({"@AdcInput(ADC2, 1.000 V)", "@AdcInput(ADC2, 1.300 V)", "@Unplug()",
-                                     "ReadGpioPinValue(4) -> -2"}));
-
-        SessionLog::Loaded loaded;
-        QString error;
-        QVERIFY2(SessionLog::load(session.fileName(), loaded, error), qPrintable(error));
-        QCOMPARE(int(loaded.records.size()), 4);
-        QVERIFY(loaded.records[2].isBench());
-        QVERIFY(!loaded.records[2].failed());
-        QCOMPARE(CallLogModel::cellText(loaded.records[2], CallLogModel::Function), QString("@Unplug"));
-        QVERIFY(loaded.records[3].failed());
-        QFile::remove(session.fileName());
-    }
-
-    // The panel's thread acts while the library's call waits out its transfer's real bus time:
-    // the call reached the chip first, so its record comes first.
-    void anActionWhileATransferIsOnTheBusIsRecordedAfterItsCall()
-    {
-        ChipBench* inWait = nullptr;
-        bool acted = false; // during the first transfer only
-        ChipBench bench{[] { return device::Elapsed{100}; },
-                        [&](std::chrono::microseconds) {
-                            if (std::exchange(acted, true))
-                                return;
-                            std::thread panel([&] { inWait->setUnresponsiveAddress(0x50); });
-                            panel.join();
-                        }};
-        inWait = &bench;
-        CallRecorder recorder(bench.library());
-        recordBenchControls(bench, recorder);
-        bench.setRealBusTime(true);
-        std::array<uint8_t, 2> bytes{};
-        QCOMPARE(recorder.ReadI2cData(0x50, bytes.data(), 2, 100000), 0);
-        QCOMPARE(recorder.ReadI2cData(0x50, bytes.data(), 2, 100000), -5);
-        QStringList written;
-        for (const calls::CallRecord& record : recorder.copyFrom(1))
-            written << (record.isBench() ? QString::fromStdString(script::formatBenchAction(record.bench))
-                                         : QString::fromStdString(std::string(calls::info(record.function).name)) +
-                                               ' ' + QString::number(record.result));
-        QCOMPARE(written,
-                 QStringList({"@RealBusTime(On)", "ReadI2cData 0", "@NothingAcknowledges($50)", "ReadI2cData -5"}));
     }
 };
 
