@@ -12,6 +12,8 @@
 ProgramWindows::ProgramWindows(Backend& backend, std::function<void()> afterStart)
     : recorder_(backend.library()), wrapper_(recorder_), session_(recorder_), form_(wrapper_)
 {
+    // What is done on the backend's bench goes into the log among the calls.
+    backend.recordBenchActions(recorder_);
     session_.flushOnClose(form_);
     CallLogWindow::offerOn(form_, [this]() -> CallLogWindow& {
         if (!callLog_)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's windows over a backend, wired as the program starts them: the recorder over
-// the backend's library with the session's file of its calls (SessionLog.h: every call on disk
+// the backend's library (with what is done on the backend's bench, if it has one, among the
+// calls) with the session's file of its calls (SessionLog.h: every call on disk
 // from the first, written once a second and at the close), the wrapper over the recorder,
 // Form1 over the wrapper, shown. No other window is made before Form1's first frame: what the backend brings beside
 // Form1 comes right after that frame, then `afterStart` (the window icon), once the backend's window has drawn its own

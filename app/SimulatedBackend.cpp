@@ -1,5 +1,6 @@
 #include "Backend.h"
 
+#include "SimulatedBench.h"
 #include "chippanel/SimulatedChipPanel.h"
 #include "simulator/ChipBench.h"
 #include "window/Unit1.h"
@@ -15,6 +16,7 @@ class SimulatedBackend final : public Backend
 {
 public:
     BridgeLibrary& library() override { return bench_.library(); }
+    void recordBenchActions(CallRecorder& recorder) override { recordBenchControls(bench_, recorder); }
 
     QWidget* besideMainWindow(TForm1& form) override
     {
