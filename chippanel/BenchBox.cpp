@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -233,6 +234,25 @@ QString captionIn(const QLayout* layout, const QWidget* control)
     return {};
 }
 
+// A value a person can select with the mouse and copy. A label that can be selected lays out
+// and draws its text as a text document, several times the cost of a plain label, and the
+// panel has some fifty of them, all in its first frame. So each is a plain label until the first
+// press on it, which makes it selectable just before the press is handled: that press then
+// starts the selection, or opens the menu to copy it, as on any selectable label.
+class SelectableLabel final : public QLabel
+{
+public:
+    SelectableLabel() { setCursor(Qt::IBeamCursor); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (textInteractionFlags() == Qt::NoTextInteraction)
+            setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QLabel::mousePressEvent(event);
+    }
+};
+
 } // namespace
 
 namespace benchbox {
@@ -254,9 +274,8 @@ void nameControls(QWidget* box)
 
 QLabel* valueLabel(const QString& name, const QStringList& forms)
 {
-    auto* label = new QLabel;
+    auto* label = new SelectableLabel;
     label->setObjectName(name);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     reserveWidth(label, forms);
     return label;
 }
