@@ -24,7 +24,7 @@ public:
         QObject::connect(shortcut, &QShortcut::activated, panel_.get(), &SimulatedChipPanel::showAndRaise);
         // Beside Form1 where there is room; else behind it, with Form1 in front. Form1 keeps the
         // keyboard either way.
-        const bool behind = panel_->placeBeside(form.frameGeometry());
+        const bool behind = panel_->placeBeside(form);
         panel_->show();
         if (behind)
             form.raise();

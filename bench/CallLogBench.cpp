@@ -163,7 +163,7 @@ int main(int argc, char** argv)
         {
             {"call log: a call added, 100000 rows shown", "CallWithTheLogOpen", "RecordedCall",
              FigureTable::OverheadUnder, 20000},
-            {"call log: a call added, 100000 rows, a filter typed", "CallWithTheLogFiltered", "RecordedCall",
+            {"call log: a call added, 100000 rows filtered", "CallWithTheLogFiltered", "RecordedCall",
              FigureTable::OverheadUnder, 50000},
             {"call log: a call added, 50000 rows and more", "CallWithTheLogFilling", "RecordedCall",
              FigureTable::OverheadUnder, 20000},

@@ -37,6 +37,8 @@ for program in WrapperBench RecorderBench ClickBench I2cPageBench CallLogBench; 
   echo "=== $program ==="
   run "$bin/$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
 done
+echo "=== RunnerMemoryBench ==="
+run "$bin/RunnerMemoryBench"
 echo "=== start-up ==="
 run "$bin/StartupHarness" "$bin/StartupForm" "$bin/StartupCaption" 101
 

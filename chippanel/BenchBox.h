@@ -6,8 +6,10 @@
 // Texts never cut and never make the layout jump: a value that changes either takes the width
 // of its longest form from the start (valueLabel) or is elided to the room it has, the whole
 // text in its tooltip (ElidedText). Controls with a value of their own (drop-downs, sliders,
-// number boxes) take the keyboard focus by click or Tab only, and take the mouse wheel only
-// with the focus: otherwise the wheel scrolls the panel (takeWheelOnlyWithFocus).
+// number boxes) take the keyboard focus by click or Tab only, and take the mouse wheel only when
+// the wheel's gesture began over them while they had the focus: otherwise the wheel scrolls the
+// panel (takeWheelOnlyWithFocus), also when the panel scrolls a control with the focus under
+// the pointer.
 
 #include <QGroupBox>
 #include <QString>
@@ -76,9 +78,18 @@ template <class Widget> Widget* named(Widget* widget, const QString& name)
     return widget;
 }
 
-// The control takes the focus by click or Tab, and the mouse wheel only while it has the focus;
-// otherwise the wheel goes on to the panel, which scrolls.
+// The control takes the focus by click or Tab, and the mouse wheel only for a gesture that began
+// over it while it had the focus; otherwise the wheel goes on to the panel, which scrolls. A
+// gesture is a run of wheel events less than 300 ms apart, with the focus unchanged (or what a
+// touchpad marks as one).
 void takeWheelOnlyWithFocus(QWidget* control);
+// Names the box's drop-downs, sliders, number boxes, lists and tables for assistive technology
+// by what stands beside them: their row's caption and column ("ADC2 source", "ADC2 volts",
+// "GP0 from outside"), their form row's label ("Function"), or the caption before them.
+void nameControls(QWidget* box);
+
+// The viewport of the scroll area the controls stand in: a gesture begun over it stays its own.
+void watchWheelGestures(QWidget* viewport);
 
 QString pinName(std::size_t pin);
 

@@ -53,6 +53,9 @@ QString rowText(const i2c::Eeprom256::Cells& cells, int row)
 EepromView::EepromView(QWidget* parent) : QTableWidget(kRows, kPerRow + 1, parent)
 {
     setObjectName(QStringLiteral("EepromView"));
+    setAccessibleName(QStringLiteral("EEPROM"));
+    // Tab goes on to the panel's next control; the arrow keys move among the cells.
+    setTabKeyNavigation(false);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setItemDelegate(new HexByteDelegate(this));
     QStringList columns, rows;

@@ -63,6 +63,9 @@ SimulatedChipPanel::SimulatedChipPanel(ChipBench& bench, QWidget* parent) : QWid
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidget(content);
+    benchbox::watchWheelGestures(scroll_->viewport());
+    // Tab reaches it too, and the arrow keys then scroll the panel.
+    scroll_->setAccessibleName(windowTitle());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll_);
@@ -71,6 +74,9 @@ SimulatedChipPanel::SimulatedChipPanel(ChipBench& bench, QWidget* parent) : QWid
     hint_->setContentsMargins(kGap, 0, kGap, kGap / 2);
     outer->addWidget(hint_);
     arrangeColumns();
+    for (const std::vector<BenchBox*>* column : {&leftBoxes_, &rightBoxes_})
+        for (BenchBox* box : *column)
+            benchbox::nameControls(box);
 
     auto* timer = new QTimer(this);
     timer->setInterval(static_cast<int>(kRefreshInterval.count()));
@@ -156,6 +162,45 @@ void SimulatedChipPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     refresh();
+    if (placementPending_ && !settleTimer_) {
+        // The window manager frames the window some moments after it is shown; Qt learns the
+        // frame's size from it (_NET_FRAME_EXTENTS), with or without a move.
+        settleTimer_ = new QTimer(this);
+        settleTimer_->setInterval(50);
+        connect(settleTimer_, &QTimer::timeout, this, &SimulatedChipPanel::settlePlacement);
+        settleTimer_->start();
+    }
+}
+
+void SimulatedChipPanel::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    settlePlacement();
+}
+
+void SimulatedChipPanel::settlePlacement()
+{
+    if (!placementPending_ || !windowHandle() || !isVisible())
+        return;
+    const QMargins margins = windowHandle()->frameMargins();
+    const bool mainFramed =
+        !mainWindow_ || !mainWindow_->windowHandle() || !mainWindow_->windowHandle()->frameMargins().isNull();
+    if (margins.isNull() || !mainFramed) {
+        if (settleTimer_ && ++settleTries_ >= 200) // ten seconds: a window manager without frames
+            settleTimer_->stop();
+        return;
+    }
+    placementPending_ = false;
+    if (settleTimer_)
+        settleTimer_->stop();
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect mainFrame = mainWindow_ ? mainWindow_->frameGeometry() : mainFrame_;
+    const PanelPlace place = placePanel(shownOn->availableGeometry(), mainFrame, frameSizes(), kGap);
+    setGeometry(place.frame.marginsRemoved(margins));
+    if (place.behind && mainWindow_)
+        mainWindow_->raise();
 }
 
 void SimulatedChipPanel::showAndRaise()
@@ -166,8 +211,16 @@ void SimulatedChipPanel::showAndRaise()
     activateWindow();
 }
 
+bool SimulatedChipPanel::placeBeside(QWidget& mainWindow)
+{
+    const bool behind = placeBeside(mainWindow.frameGeometry());
+    mainWindow_ = &mainWindow;
+    return behind;
+}
+
 bool SimulatedChipPanel::placeBeside(const QRect& frame)
 {
+    mainWindow_ = nullptr;
     // The window of its own, made now, knows its frame's margins where the system tells them
     // before the window is shown (Windows does; an X11 window manager tells them later).
     winId();
@@ -180,6 +233,8 @@ bool SimulatedChipPanel::placeBeside(const QRect& frame)
     const QRect area = screen ? screen->availableGeometry() : QRect(frame.topLeft(), sizes.twoColumns);
     const PanelPlace place = placePanel(area, frame, sizes, kGap);
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    mainFrame_ = frame;
+    placementPending_ = margins.isNull();
     const QRect client = place.frame.marginsRemoved(margins);
     resize(client.size());
     move(place.frame.topLeft()); // a top-level widget's position is that of its frame

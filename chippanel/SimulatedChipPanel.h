@@ -10,6 +10,8 @@
 // program's wiring hands to the main window as a device change.
 
 #include <QKeySequence>
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <atomic>
@@ -22,6 +24,7 @@ class ChipBench;
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 struct BenchLook;
 struct PanelSizes;
@@ -43,6 +46,10 @@ public:
     // Places the panel where it covers nothing of a main window with this frame (PanelPlacement.h).
     // True when no place was free: it then stands behind that window, which must be raised.
     bool placeBeside(const QRect& frame);
+    // The same beside the main window itself; where the window manager tells the frames only
+    // once the windows are shown (X11), it is placed again then, beside the main window's frame
+    // as it has become.
+    bool placeBeside(QWidget& mainWindow);
     // The frame sizes the panel asks for: two columns, one column, the least useful height.
     PanelSizes frameSizes() const;
     // Both columns with everything in them.
@@ -59,6 +66,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // One column when narrow, two when there is room for both side by side.
@@ -67,6 +75,9 @@ private:
     static int columnHeight(const std::vector<BenchBox*>& boxes);
     QSize clientSize(int columns) const;
     void showLook(const BenchLook& look);
+    // Places the panel once more when the window manager has told its frame only after it was
+    // shown (X11): the frame, title bar included, goes where the place was meant for it.
+    void settlePlacement();
 
     ChipBench& bench_;
     std::vector<BenchBox*> leftBoxes_, rightBoxes_;
@@ -76,4 +87,9 @@ private:
     QLabel* hint_ = nullptr;
     std::atomic<bool> refreshQueued_{false};
     int columnCount_ = 0;
+    QRect mainFrame_;               // the main window's frame it was placed beside
+    QPointer<QWidget> mainWindow_;  // and the main window, when it was given
+    bool placementPending_ = false; // placed without knowing its frame
+    QTimer* settleTimer_ = nullptr;
+    int settleTries_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "wrapper/ChipFacts.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -233,7 +234,10 @@ struct Token
 class Reader
 {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit Reader(std::string_view text, bool suggest = true) : text_(text), suggest_(suggest) {}
+
+    // Whether a message is to name the function a wrong name meant (which takes a while).
+    bool suggests() const { return suggest_; }
 
     std::size_t position() const { return pos_; }
     void skipSpace()
@@ -513,6 +517,7 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    bool suggest_ = true;
 };
 
 std::string ordinal(std::size_t place)
@@ -568,23 +573,39 @@ bool textBytes(const std::vector<uint16_t>& units, std::size_t length, std::vect
     return true;
 }
 
-// The distance between two names, ignoring case: letters put in, left out, changed or swapped.
+constexpr std::size_t kFarOff = 2; // letters a name may be off and still be suggested
+
+// The distance between two names, ignoring case: letters put in, left out, changed or swapped;
+// kFarOff + 1 for any distance above kFarOff.
 std::size_t nameDistance(std::string_view a, std::string_view b)
 {
     const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+    // The names measured are short (nameMeant takes at most 64 characters): rows on the stack.
+    std::array<std::array<std::size_t, 80>, 3> rows{};
+    std::size_t* before = rows[0].data();
+    std::size_t* previous = rows[1].data();
+    std::size_t* current = rows[2].data();
+    if (b.size() >= rows[0].size())
+        return kFarOff + 1;
     for (std::size_t j = 0; j <= b.size(); ++j)
         previous[j] = j;
+    std::size_t previousLeast = 0;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         current[0] = i;
+        std::size_t least = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const bool same = lower(a[i - 1]) == lower(b[j - 1]);
             current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
             if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
                 current[j] = std::min(current[j], before[j - 2] + 1);
+            least = std::min(least, current[j]);
         }
-        before.swap(previous);
-        previous.swap(current);
+        // No later row comes below the least of the last two: far enough, whatever follows.
+        if (std::min(least, previousLeast) > kFarOff)
+            return kFarOff + 1;
+        previousLeast = least;
+        std::swap(before, previous);
+        std::swap(previous, current);
     }
     return previous[b.size()];
 }
@@ -600,7 +621,7 @@ std::optional<Line> readCall(Reader& reader, Line& line, std::string& error, Lin
     const std::optional<Function> function = calls::functionNamed(name);
     if (!function) {
         error = "no library function is called " + quote(name);
-        if (const std::optional<Function> meant = nameMeant(name))
+        if (const std::optional<Function> meant = reader.suggests() ? nameMeant(name) : std::nullopt)
             error += "; did you mean " + std::string(calls::info(*meant).name) + "?";
         return std::nullopt;
     }
@@ -779,6 +800,18 @@ std::optional<Line> readCall(Reader& reader, Line& line, std::string& error, Lin
     return std::move(line);
 }
 
+// A line of any kind. Beyond the lines a message names, only whether it can be read counts.
+std::optional<Line> readAnyLine(std::string_view text, std::size_t number, std::string& error, LineParts* parts,
+                                bool named)
+{
+    Reader reader(text, named);
+    if (reader.finished())
+        return std::nullopt;
+    Line line;
+    line.number = number;
+    return readCall(reader, line, error, parts);
+}
+
 } // namespace
 
 std::string quote(std::string_view text)
@@ -811,11 +844,17 @@ std::optional<Function> nameMeant(std::string_view name)
     if (name.empty() || name.size() > 64)
         return std::nullopt;
     std::optional<Function> best;
-    std::size_t bestDistance = 3;
+    std::size_t bestDistance = kFarOff + 1;
     for (std::size_t i = 0; i < calls::kFunctions.size(); ++i) {
         const std::string_view candidate = calls::kFunctions[i].name;
-        if (candidate.size() + 2 < name.size() || name.size() + 2 < candidate.size())
+        if (candidate.size() + kFarOff < name.size() || name.size() + kFarOff < candidate.size())
             continue;
+        const bool sameLetters =
+            std::equal(name.begin(), name.end(), candidate.begin(), candidate.end(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            });
+        if (sameLetters)
+            return static_cast<Function>(i);
         const std::size_t distance = nameDistance(name, candidate);
         if (distance < bestDistance) {
             bestDistance = distance;
@@ -837,12 +876,7 @@ std::vector<std::size_t> outputPlaces(Function function)
 
 std::optional<Line> readLine(std::string_view text, std::size_t number, std::string& error, LineParts* parts)
 {
-    Reader reader(text);
-    if (reader.finished())
-        return std::nullopt;
-    Line line;
-    line.number = number;
-    return readCall(reader, line, error, parts);
+    return readAnyLine(text, number, error, parts, true);
 }
 
 Script read(std::string_view text)
@@ -850,7 +884,8 @@ Script read(std::string_view text)
     Script script;
     forEachLine(text, [&](std::size_t number, std::string_view content) {
         std::string error;
-        std::optional<Line> line = readLine(content, number, error);
+        std::optional<Line> line =
+            readAnyLine(content, number, error, nullptr, script.errors.first.size() < ReadErrors::kNamed);
         if (!error.empty()) {
             if (script.errors.first.size() < ReadErrors::kNamed)
                 script.errors.first.push_back(ReadError{number, std::move(error)});
@@ -869,7 +904,7 @@ ReadErrors check(std::string_view text)
     std::string error;
     forEachLine(text, [&](std::size_t number, std::string_view content) {
         error.clear();
-        readLine(content, number, error);
+        readAnyLine(content, number, error, nullptr, errors.first.size() < ReadErrors::kNamed);
         if (!error.empty()) {
             if (errors.first.size() < ReadErrors::kNamed)
                 errors.first.push_back(ReadError{number, error});

@@ -99,7 +99,8 @@ QString CallLogModel::cellText(const calls::CallRecord& record, int column)
     case Result:
         if (record.threw)
             return QStringLiteral("threw, no result");
-        return record.result < 0 ? QStringLiteral("%1 failed").arg(record.result) : QString::number(record.result);
+        return record.result < 0 ? QStringLiteral("%1 failed").arg(record.result)
+                                 : QString::fromStdString(script::formatResult(record.function, record.result));
     case Outputs:
         return record.failed() ? QString()
                                : QString::fromStdString(script::formatOutputs(record.function, record.arguments));

@@ -100,9 +100,13 @@ CallLogWindow::CallLogWindow(CallLogModel* model, SessionLog* session, QWidget* 
     for (int column = 0; column < CallLogModel::ColumnCount; ++column)
         columns->resizeSection(column, widths[column]);
     table_->setObjectName(QStringLiteral("CallLogTable"));
+    table_->setAccessibleName(QStringLiteral("Library calls"));
+    // Tab goes on to the next control; the arrow keys and Page Up/Down move among the rows.
+    table_->setTabKeyNavigation(false);
 
     filter_->setObjectName(QStringLiteral("CallLogFilter"));
     filter_->setPlaceholderText(QStringLiteral("Filter by function name"));
+    filter_->setAccessibleName(filter_->placeholderText());
     filter_->setClearButtonEnabled(true);
     auto* copy = new QPushButton(QStringLiteral("Copy"), this);
     auto* save = new QPushButton(QStringLiteral("Save as…"), this);

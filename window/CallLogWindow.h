@@ -13,6 +13,7 @@
 // windows where the screen has room. It never calls the library: it reads what the recorder
 // kept.
 
+#include <QPointer>
 #include <QWidget>
 
 class CallLogModel;
@@ -75,7 +76,7 @@ private:
     QLabel* count_;
     QLabel* sessionState_;
     QMenu* sessions_;
-    const QWidget* besideOf_ = nullptr;
+    QPointer<QWidget> besideOf_;
     bool placed_ = false;
     bool following_ = true;
     bool followPending_ = false;

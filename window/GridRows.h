@@ -3,13 +3,13 @@
 // The byte texts of a StringGrid in and out: pasting them, loading them from a file and saving
 // them to one. What is pasted or loaded is taken whole or not at all: every text must be a
 // byte the window can send (isByteText), or the message names the first that is not and its
-// line; data that would need rows beyond the grid's last is refused the same way. The grid's
-// row count and the length field never change.
+// line; data that would need rows beyond the grid's last is refused the same way, and so is a
+// text without values. The grid's row count and the length field never change.
 //
 // Texts are read in one of two forms:
 //   - rows as Copy and "Save rows…" write them: on every line a row number and a value, with the
-//     numbers counting up by one ("1<TAB>$48", "2<TAB>$65"; in a CSV file "1,$48"). The values
-//     are taken, the numbers only show the form;
+//     numbers counting up by one ("1<TAB>$48", "2<TAB>$65"; in a CSV file, or in two or more
+//     lines on the clipboard, "1,$48"). The values are taken, the numbers only show the form;
 //   - otherwise a list of values separated by blanks, tabs, commas or line ends ("$48 $65,$6C").
 // Either may start with a heading, a first line that names the columns ("Byte,Value"): it is
 // passed over, and a message says so. A CSV file may quote a value; a byte-order mark is

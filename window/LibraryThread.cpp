@@ -1,66 +1,61 @@
 #include "LibraryThread.h"
 
 #include "LibraryCallObserver.h"
+#include "WindowCloseRequests.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QLoggingCategory>
 #include <QPointer>
-#include <QWheelEvent>
+#include <QThread>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <string>
-#include <utility>
+#include <thread>
 #include <vector>
 
-// The library thread sleeps until a call comes, makes it and says it has returned. The waiting
-// side first watches for the return for a few microseconds, long enough for the quick calls of
-// most buttons, and only then sleeps: a thread woken from sleep takes tens of microseconds to
-// run again, which would cost every quick click twice over.
+Q_LOGGING_CATEGORY(lcLibraryThread, "mcp2221.librarythread", QtWarningMsg)
+
 namespace {
 
-constexpr std::chrono::microseconds kWatchBeforeSleeping{50};
-// How long a wake of the window's thread may go unseen before the library thread wakes it again.
-constexpr std::chrono::milliseconds kWakeAgainAfter{10};
+using Clock = std::chrono::steady_clock;
 
-std::atomic<LibraryThread*> currentThread{nullptr};
+// Before it sleeps, the window's thread watches for the return this long: enough for the quick
+// calls of most buttons, whose return would otherwise cost a wake from sleep.
+constexpr std::chrono::microseconds kWatchBeforeSleeping{50};
+
+const QEvent::Type kCallEvent = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kReturnedEvent = QEvent::Type(QEvent::registerEventType());
+
 std::weak_ptr<LibraryThread> sharedThread; // only a reference: the windows own the thread
+LibraryThread* currentThread = nullptr;    // read and written on the window's thread
 LibraryCallObserver* observer = nullptr;
+
+double milliseconds(Clock::duration time)
+{
+    return std::chrono::duration<double, std::milli>(time).count();
+}
 
 // Ends the program at once, after saying why: a library call that does not return cannot be
 // waited for, nor can the thread it runs on be stopped.
-[[noreturn]] void endWithoutTheCall(const std::string& program, const std::string& why)
+[[noreturn]] void endWithoutTheCall(const std::string& program, const char* after)
 {
-    const std::string line = program + ": " + why + "\n";
+    const std::string line = program + ": a library call has not returned " +
+                             std::to_string(LibraryThread::kCloseLimit.count()) + " s after " + after + "\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }
 
-// The program's name, for its message on standard error; read on the window's thread.
-std::string programName()
-{
-    return QCoreApplication::applicationName().toStdString();
-}
-
-std::string limitText()
-{
-    return std::to_string(LibraryThread::kCloseLimit.count()) + " s";
-}
-
-// The busy cursor, up while it lives.
 class BusyCursor
 {
 public:
@@ -70,386 +65,257 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-bool isUserInput(QEvent::Type type)
+struct Call
 {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::NonClientAreaMouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::InputMethod:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::DragLeave:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
-}
+    const std::function<void()>* body;
+    unsigned number;
+    std::exception_ptr thrown;
+    Clock::time_point returnedAt;
+};
 
-// A copy of an input event, to be handled once the call has returned; nullptr where the event
-// cannot be copied (Qt 5 copies only mouse, key and wheel events, all that a click or a key
-// needs).
-std::unique_ptr<QEvent> copyOf(const QEvent& event)
+struct CallEvent : QEvent
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return std::unique_ptr<QEvent>(event.clone());
-#else
-    switch (event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        return std::make_unique<QMouseEvent>(static_cast<const QMouseEvent&>(event));
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-        return std::make_unique<QKeyEvent>(static_cast<const QKeyEvent&>(event));
-    case QEvent::Wheel:
-        return std::make_unique<QWheelEvent>(static_cast<const QWheelEvent&>(event));
-    default:
-        return nullptr;
-    }
-#endif
-}
+    explicit CallEvent(Call& call) : QEvent(kCallEvent), call(call) {}
+    Call& call;
+};
 
-bool isTopLevel(const QObject* object)
+struct ReturnedEvent : QEvent
 {
-    return object->isWindowType() || (object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow());
-}
+    explicit ReturnedEvent(unsigned number) : QEvent(kReturnedEvent), number(number) {}
+    unsigned number;
+};
 
 } // namespace
 
-struct LibraryThread::Worker
+struct LibraryThread::Shared
 {
-    std::mutex mutex;
-    std::condition_variable callMade;            // to the library thread
-    std::condition_variable callReturned;        // to the waiting thread and a close's watch
-    const std::function<void()>* call = nullptr; // the call to make; set while the window waits
-    std::atomic<bool> returned{false};
-    std::exception_ptr thrown;
-    bool stopping = false;
-    bool finished = false;
-    // The event dispatcher to wake when the call returns, while the window's thread waits in it.
-    QAbstractEventDispatcher* wakeOnReturn = nullptr;
-    std::thread thread{[this] { serve(); }}; // last, so that it starts with every member in place
+    // On the library thread: makes each call posted to it, then tells the window's thread.
+    class Worker final : public QObject
+    {
+    public:
+        explicit Worker(Shared& shared) : shared_(shared) {}
+        bool event(QEvent* event) override
+        {
+            if (event->type() != kCallEvent)
+                return QObject::event(event);
+            Call& call = static_cast<CallEvent*>(event)->call;
+            try {
+                (*call.body)();
+            } catch (...) {
+                call.thrown = std::current_exception();
+            }
+            call.returnedAt = Clock::now();
+            shared_.returned(call.number);
+            return true;
+        }
 
-    ~Worker() { stop(); }
+    private:
+        Shared& shared_;
+    };
 
-    void serve()
+    // On the window's thread: the return of the call it waits for ends its wait.
+    class Waiter final : public QObject
+    {
+    public:
+        QEventLoop* loop = nullptr;
+        unsigned awaited = 0;
+        bool event(QEvent* event) override
+        {
+            if (event->type() != kReturnedEvent)
+                return QObject::event(event);
+            if (loop && static_cast<ReturnedEvent*>(event)->number == awaited)
+                loop->quit();
+            return true;
+        }
+    };
+
+    // On each main window: a close while a call is in flight starts the close limit.
+    class CloseNotice final : public QObject
+    {
+    public:
+        explicit CloseNotice(Shared& shared) : shared_(shared) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Close && shared_.inFlight)
+                shared_.startCloseLimit();
+            return false;
+        }
+
+    private:
+        Shared& shared_;
+    };
+
+    const std::thread::id windowThread = std::this_thread::get_id();
+    const std::string program = QCoreApplication::applicationName().toStdString();
+    std::vector<QPointer<QWidget>> windows;
+    bool inFlight = false; // on the window's thread
+    unsigned calls = 0;
+    Waiter waiter;
+    CloseNotice closeNotice{*this};
+    std::unique_ptr<WindowCloseRequests> closeRequests;
+    bool closeRequestsTried = false;
+
+    std::mutex mutex; // guards what follows
+    std::condition_variable changed;
+    unsigned returnedCall = 0;    // the number of the last call that returned
+    unsigned waitingCall = 0;     // the call the window's thread waits for in its event loop
+    std::vector<WId> mainWindows; // their native windows, taken as a wait begins
+    std::vector<WId> closeAsked;  // close requests during the call in flight
+    bool limitRunning = false;
+    std::thread limit;
+
+    QThread thread;
+    Worker* worker = new Worker(*this);
+
+    Shared()
+    {
+        thread.setObjectName(QStringLiteral("library calls"));
+        worker->moveToThread(&thread);
+        thread.start();
+    }
+
+    ~Shared()
+    {
+        closeRequests.reset();
+        thread.quit();
+        if (!thread.wait(std::chrono::duration_cast<std::chrono::milliseconds>(kCloseLimit).count()))
+            endWithoutTheCall(program, "the program began to end; it ends without waiting for the call");
+        delete worker;
+    }
+
+    // On the library thread, as call `number` returns.
+    void returned(unsigned number)
     {
         std::unique_lock lock(mutex);
-        for (;;) {
-            callMade.wait(lock, [this] { return call != nullptr || stopping; });
-            if (call == nullptr) {
-                finished = true;
-                callReturned.notify_all();
-                return;
-            }
-            const std::function<void()>* next = std::exchange(call, nullptr);
-            lock.unlock();
-            std::exception_ptr error;
-            try {
-                (*next)();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            lock.lock();
-            thrown = error;
-            returned.store(true, std::memory_order_release);
-            lock.unlock();
-            callReturned.notify_all();
-            lock.lock();
-            wakeUntilSeen(lock);
-        }
+        returnedCall = number;
+        const bool wake = waitingCall == number;
+        lock.unlock();
+        changed.notify_all();
+        if (wake)
+            QCoreApplication::postEvent(&waiter, new ReturnedEvent(number));
     }
 
-    // Wakes the window's thread from its wait for events, again and again until it has seen the
-    // return (it then clears wakeOnReturn). One wake is not enough: an event dispatcher counts a
-    // wake until its next pass begins, and drops one that comes meanwhile (Qt 5 on Windows), so
-    // a wake just after the window's thread last looked, and just before it waits again, would
-    // be lost and leave it waiting for good.
-    void wakeUntilSeen(std::unique_lock<std::mutex>& lock)
+    bool hasReturned(unsigned number)
     {
-        while (QAbstractEventDispatcher* const wake = wakeOnReturn) {
-            lock.unlock();
-            wake->wakeUp();
-            lock.lock();
-            callReturned.wait_for(lock, kWakeAgainAfter, [this] { return wakeOnReturn == nullptr; });
-        }
+        const std::lock_guard lock(mutex);
+        return returnedCall == number;
     }
 
-    // Lets the thread end once the call in flight, if any, has returned; gives that call
-    // kCloseLimit, then ends the program.
-    void stop()
+    // Whether call `number` returns within `patience`; if not, the window's thread is from now on
+    // woken by the return.
+    bool returnsWithin(unsigned number, std::chrono::milliseconds patience)
     {
-        const std::string program = programName();
-        {
-            std::unique_lock lock(mutex);
-            stopping = true;
-            callMade.notify_one();
-            if (!callReturned.wait_for(lock, kCloseLimit, [this] { return finished; }))
-                endWithoutTheCall(program, "a library call has not returned " + limitText() +
-                                               " after the program began to end; it ends without waiting for the call");
-        }
-        thread.join();
-    }
-
-    void start(const std::function<void()>& next)
-    {
-        {
-            const std::lock_guard lock(mutex);
-            returned.store(false, std::memory_order_relaxed);
-            call = &next;
-        }
-        callMade.notify_one();
-    }
-
-    bool hasReturned() const { return returned.load(std::memory_order_acquire); }
-
-    // Whether the call returns within `patience`.
-    bool returnsWithin(std::chrono::milliseconds patience)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < kWatchBeforeSleeping) {
-            if (hasReturned())
+        const Clock::time_point start = Clock::now();
+        while (Clock::now() - start < kWatchBeforeSleeping) {
+            if (hasReturned(number))
                 return true;
             std::this_thread::yield(); // the library thread may be waiting for this very processor
         }
         std::unique_lock lock(mutex);
-        return callReturned.wait_until(lock, start + patience, [this] { return hasReturned(); });
-    }
-
-    void awaitReturn()
-    {
-        if (hasReturned())
-            return;
-        std::unique_lock lock(mutex);
-        callReturned.wait(lock, [this] { return hasReturned(); });
-    }
-
-    // Takes what the returned call threw, if anything.
-    std::exception_ptr takeThrown()
-    {
-        const std::lock_guard lock(mutex);
-        return std::exchange(thrown, nullptr);
-    }
-};
-
-// While it lives, the call's return wakes the window's thread from its wait for events.
-class LibraryThread::WakeOnReturn
-{
-public:
-    WakeOnReturn(Worker& worker, QAbstractEventDispatcher* dispatcher) : worker_(worker)
-    {
-        const std::lock_guard lock(worker_.mutex);
-        worker_.wakeOnReturn = dispatcher;
-    }
-    ~WakeOnReturn()
-    {
-        {
-            const std::lock_guard lock(worker_.mutex);
-            worker_.wakeOnReturn = nullptr;
-        }
-        worker_.callReturned.notify_all(); // the library thread waits for this to stop waking
-    }
-    WakeOnReturn(const WakeOnReturn&) = delete;
-    WakeOnReturn& operator=(const WakeOnReturn&) = delete;
-
-private:
-    Worker& worker_;
-};
-
-// The main windows that own the thread: a close of one of them during a call starts the limit.
-struct LibraryThread::Windows
-{
-    std::vector<QPointer<QWidget>> list;
-
-    bool has(const QObject* object) const
-    {
-        for (const QPointer<QWidget>& window : list)
-            if (window && (window == object || window->windowHandle() == object))
-                return true;
+        if (changed.wait_until(lock, start + patience, [&] { return returnedCall == number; }))
+            return true;
+        waitingCall = number;
+        mainWindows.clear();
+        for (const QPointer<QWidget>& window : windows)
+            if (window && window->internalWinId())
+                mainWindows.push_back(window->internalWinId());
+        if (std::any_of(closeAsked.begin(), closeAsked.end(), [this](WId id) { return isMainWindow(id); }))
+            startCloseLimitLocked();
         return false;
     }
-};
 
-namespace {
-
-// Once a main window is closed during a call, the call has kCloseLimit to return; after that the
-// program ends without it, on a thread of the watch's own, since the window's thread may be the
-// one that hangs.
-class CloseWatch
-{
-public:
-    explicit CloseWatch(std::mutex& mutex, std::condition_variable& returned, const std::atomic<bool>& hasReturned)
-        : mutex_(mutex), returned_(returned), hasReturned_(hasReturned)
-    {}
-    ~CloseWatch()
+    void awaitReturn(unsigned number)
     {
-        if (watch_.joinable())
-            watch_.join();
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return returnedCall == number; });
     }
-    CloseWatch(const CloseWatch&) = delete;
-    CloseWatch& operator=(const CloseWatch&) = delete;
 
-    void start()
+    // On the window's thread once the call has returned.
+    void endCall()
     {
-        if (watch_.joinable())
+        waiter.loop = nullptr;
+        std::unique_lock lock(mutex);
+        waitingCall = 0;
+        closeAsked.clear();
+        limitRunning = false;
+        std::thread ended = std::move(limit);
+        lock.unlock();
+        changed.notify_all();
+        if (ended.joinable())
+            ended.join();
+    }
+
+    bool isMainWindow(WId id) const
+    {
+        return std::find(mainWindows.begin(), mainWindows.end(), id) != mainWindows.end();
+    }
+
+    // On any thread: the window system asks to close window `id`.
+    void closeRequested(WId id)
+    {
+        const std::lock_guard lock(mutex);
+        if (returnedCall == calls)
+            return; // no call in flight
+        closeAsked.push_back(id);
+        if (waitingCall != 0 && isMainWindow(id))
+            startCloseLimitLocked();
+    }
+
+    void startCloseLimit()
+    {
+        const std::lock_guard lock(mutex);
+        startCloseLimitLocked();
+    }
+
+    // Once a main window is asked to close during a call, the call has kCloseLimit to return;
+    // after that the program ends without it, on a thread of its own, since the window's thread
+    // waits for the call.
+    void startCloseLimitLocked()
+    {
+        if (limitRunning || returnedCall == calls)
             return;
-        watch_ = std::thread([this, program = programName()] {
-            std::unique_lock lock(mutex_);
-            if (!returned_.wait_for(lock, LibraryThread::kCloseLimit, [this] { return hasReturned_.load(); }))
-                endWithoutTheCall(program, "a library call has not returned " + limitText() +
-                                               " after the window was closed; the program ends without waiting for it");
+        limitRunning = true;
+        qCDebug(lcLibraryThread, "call %u: a main window was asked to close; the call has %d s to return", calls,
+                int(kCloseLimit.count()));
+        limit = std::thread([this, number = calls] {
+            std::unique_lock lock(mutex);
+            if (!changed.wait_for(lock, kCloseLimit, [&] { return returnedCall == number || !limitRunning; }))
+                endWithoutTheCall(program, "the window was closed; the program ends without waiting for it");
         });
     }
 
-private:
-    std::mutex& mutex_;
-    std::condition_variable& returned_;
-    const std::atomic<bool>& hasReturned_;
-    std::thread watch_;
-};
-
-// While it lives and the call has not returned, the window's thread handles what keeps the
-// windows drawn and the device changes counted, and holds back what could start a library call:
-// user input (what Qt's own queue gives is kept there by ExcludeUserInputEvents; what is posted
-// or sent is held here), timers on anything but a window (a window's own timer only asks for its
-// repaint) and the closing of a window. What it held is posted again in the order it came once
-// the call has returned; a timer is posted once, as if it had just come due.
-class WaitingEvents final : public QObject
-{
-public:
-    WaitingEvents(const std::atomic<bool>& returned, const std::function<bool(const QObject*)>& isMainWindow,
-                  CloseWatch& watch)
-        : returned_(returned), isMainWindow_(isMainWindow), watch_(watch)
+    // The close requests of the window system, watched from the first call on, once a main
+    // window has its native window.
+    void watchCloseRequests()
     {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~WaitingEvents() override
-    {
-        QCoreApplication::instance()->removeEventFilter(this);
-        for (Held& held : held_) {
-            if (!held.receiver)
-                continue;
-            if (held.event)
-                QCoreApplication::postEvent(held.receiver, held.event.release());
-            else if (auto* widget = qobject_cast<QWidget*>(held.receiver.data()))
-                QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
-        }
-    }
-    WaitingEvents(const WaitingEvents&) = delete;
-    WaitingEvents& operator=(const WaitingEvents&) = delete;
-
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (returned_.load(std::memory_order_acquire))
-            return false;
-        const QEvent::Type type = event->type();
-        if (type == QEvent::Timer) {
-            if (receiver->isWindowType())
-                return false;
-            holdTimer(receiver, static_cast<QTimerEvent*>(event)->timerId());
-            return true;
-        }
-        if (type == QEvent::Close && isTopLevel(receiver)) {
-            // A widget's close goes again through close(), a window's through its close event.
-            held_.push_back({receiver, receiver->isWindowType() ? std::make_unique<QCloseEvent>() : nullptr});
-            event->ignore();
-            if (isMainWindow_(receiver))
-                watch_.start();
-            return true;
-        }
-        if (isUserInput(type)) {
-            if (std::unique_ptr<QEvent> copy = copyOf(*event))
-                held_.push_back({receiver, std::move(copy)});
-            return true;
-        }
-        return false;
-    }
-
-private:
-    struct Held
-    {
-        QPointer<QObject> receiver;
-        std::unique_ptr<QEvent> event; // none: the widget's close()
-    };
-
-    void holdTimer(QObject* receiver, int id)
-    {
-        for (const Held& held : held_)
-            if (held.receiver == receiver && held.event && held.event->type() == QEvent::Timer &&
-                static_cast<const QTimerEvent&>(*held.event).timerId() == id)
+        if (closeRequestsTried)
+            return;
+        for (const QPointer<QWidget>& window : windows)
+            if (window && window->internalWinId()) {
+                closeRequestsTried = true;
+                closeRequests =
+                    WindowCloseRequests::watch(window->internalWinId(), [this](WId id) { closeRequested(id); });
+                qCDebug(lcLibraryThread, "close requests of the window system %s",
+                        closeRequests ? "are watched during calls" : "cannot be watched here");
                 return;
-        held_.push_back({receiver, std::make_unique<QTimerEvent>(id)});
+            }
     }
-
-    const std::atomic<bool>& returned_;
-    const std::function<bool(const QObject*)>& isMainWindow_;
-    CloseWatch& watch_;
-    std::vector<Held> held_;
 };
-
-// Marks a call in flight while it lives; whatever leaves `run`, the call has returned first, so
-// that the library thread never runs a call whose caller is gone.
-class InFlight
-{
-public:
-    InFlight(bool& flag, const std::function<void()>& awaitReturn) : flag_(flag), awaitReturn_(awaitReturn)
-    {
-        flag_ = true;
-    }
-    ~InFlight()
-    {
-        awaitReturn_();
-        flag_ = false;
-    }
-    InFlight(const InFlight&) = delete;
-    InFlight& operator=(const InFlight&) = delete;
-
-private:
-    bool& flag_;
-    const std::function<void()>& awaitReturn_;
-};
-
-} // namespace
 
 void observeLibraryCalls(LibraryCallObserver* newObserver)
 {
     observer = newObserver;
 }
 
-LibraryThread::LibraryThread()
-    : worker_(std::make_unique<Worker>()), windows_(std::make_unique<Windows>()),
-      windowThread_(std::this_thread::get_id())
+LibraryThread::LibraryThread() : d_(std::make_unique<Shared>())
 {
-    currentThread.store(this);
+    currentThread = this;
 }
 
 LibraryThread::~LibraryThread()
 {
-    LibraryThread* self = this;
-    currentThread.compare_exchange_strong(self, nullptr);
-    worker_.reset(); // stops the thread
+    if (currentThread == this)
+        currentThread = nullptr;
 }
 
 std::shared_ptr<LibraryThread> LibraryThread::forWindow(QWidget& window)
@@ -459,55 +325,76 @@ std::shared_ptr<LibraryThread> LibraryThread::forWindow(QWidget& window)
         thread.reset(new LibraryThread);
         sharedThread = thread;
     }
-    std::vector<QPointer<QWidget>>& windows = thread->windows_->list;
+    std::vector<QPointer<QWidget>>& windows = thread->d_->windows;
     windows.erase(std::remove(windows.begin(), windows.end(), nullptr), windows.end());
     windows.emplace_back(&window);
+    window.installEventFilter(&thread->d_->closeNotice);
     return thread;
 }
 
 LibraryThread& LibraryThread::current()
 {
-    LibraryThread* const thread = currentThread.load();
-    if (!thread)
+    if (!currentThread)
         throw LibraryCallRefused("No window is open to make library calls from; this one was not made");
-    return *thread;
+    return *currentThread;
 }
 
-void LibraryThread::run(const std::function<void()>& call)
+void LibraryThread::run(const std::function<void()>& body)
 {
-    if (std::this_thread::get_id() != windowThread_)
+    Shared& d = *d_;
+    if (std::this_thread::get_id() != d.windowThread)
         throw LibraryCallRefused("Library calls are made from the window's thread only; this one was not made");
-    if (inFlight_)
+    if (d.inFlight)
         throw LibraryCallRefused("A library call is still running; this one was not made");
-    Worker& worker = *worker_;
-    const std::function<void()> awaitReturn = [&worker] { worker.awaitReturn(); };
-    const InFlight inFlight(inFlight_, awaitReturn);
-    worker.start(call);
-    if (!worker.returnsWithin(kBusyAfter))
-        awaitShowingBusy();
-    if (const std::exception_ptr error = worker.takeThrown())
-        std::rethrow_exception(error);
-}
+    d.watchCloseRequests();
 
-void LibraryThread::awaitShowingBusy()
-{
-    Worker& worker = *worker_;
-    const BusyCursor cursor;
-    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
-    if (!QCoreApplication::instance() || !dispatcher) {
-        if (observer)
-            observer->busyCursorShown();
-        worker.awaitReturn();
-        return;
+    Call call{&body, 0, nullptr, {}};
+    {
+        const std::lock_guard lock(d.mutex);
+        call.number = ++d.calls;
     }
-    CloseWatch watch(worker.mutex, worker.callReturned, worker.returned);
-    const std::function<bool(const QObject*)> isMainWindow = [this](const QObject* object) {
-        return windows_->has(object);
-    };
-    const WaitingEvents waiting(worker.returned, isMainWindow, watch);
-    const WakeOnReturn wake(worker, dispatcher);
-    if (observer)
-        observer->busyCursorShown();
-    while (!worker.hasReturned())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    const Clock::time_point start = Clock::now();
+    qCDebug(lcLibraryThread, "call %u started", call.number);
+    bool busy = false;
+    {
+        // Whatever leaves this block, the call has returned first: the library thread never runs
+        // a call whose caller is gone.
+        struct InFlight
+        {
+            Shared& d;
+            unsigned number;
+            explicit InFlight(Shared& shared, unsigned n) : d(shared), number(n) { d.inFlight = true; }
+            ~InFlight()
+            {
+                d.awaitReturn(number);
+                d.endCall();
+                d.inFlight = false;
+            }
+            InFlight(const InFlight&) = delete;
+            InFlight& operator=(const InFlight&) = delete;
+        } inFlight(d, call.number);
+
+        QCoreApplication::postEvent(d.worker, new CallEvent(call));
+        if (!d.returnsWithin(call.number, kBusyAfter)) {
+            busy = true;
+            const BusyCursor cursor;
+            qCDebug(lcLibraryThread, "call %u: no return after %lld ms; the busy cursor is up", call.number,
+                    static_cast<long long>(kBusyAfter.count()));
+            if (observer)
+                observer->busyCursorShown();
+            QEventLoop loop;
+            d.waiter.loop = &loop;
+            d.waiter.awaited = call.number;
+            // Ends with the call's return, or at once when the program is ending (then the call is
+            // waited for without running events).
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    const Clock::time_point seen = Clock::now();
+    qCDebug(lcLibraryThread,
+            "call %u returned after %.3f ms; the window's thread waited %.3f ms%s and saw the return %.3f ms after it",
+            call.number, milliseconds(call.returnedAt - start), milliseconds(seen - start),
+            busy ? " with the busy cursor" : "", milliseconds(seen - call.returnedAt));
+    if (call.thrown)
+        std::rethrow_exception(call.thrown);
 }

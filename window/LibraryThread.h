@@ -1,28 +1,29 @@
 #pragma once
 
-// The window's library calls run on a thread kept for them, one at a time, while the window's
-// thread waits for each to return. A wait, unlike a call, can look at the clock: once a call has
-// taken longer than kBusyAfter, the window's thread puts up the busy cursor and, until the call
-// returns, goes on drawing the windows (paint, expose, resize) and counting device changes, but
-// takes no user input and runs no timer: those wait, in the order they came, until the call has
-// returned, as Windows queues the input of a busy program. So every library call of the window
-// comes from that one thread, and none starts while another is in flight.
+// The window's library calls run one at a time on a QThread kept for them, while the window's
+// thread waits:
 //
 //     callLibrary([&] { wrapper_.Get_ADC_Data(adcTexts, Response1, Response2); });
 //
-// A call that comes while another is in flight (from a slot, a timer, an event handled during the
-// wait, a nested event loop), or from any thread but the window's, is refused with
-// LibraryCallRefused, which the error box shows; the call in flight goes on undisturbed.
+// How: `run` posts the call to a worker object on the library thread, which makes it and says it
+// has returned. The window's thread waits for that without running events for kBusyAfter; then it
+// puts up the busy cursor and runs a local QEventLoop that excludes user input
+// (QEventLoop::ExcludeUserInputEvents), so Qt keeps the user's input queued, in order, in its own
+// queues while windows are drawn and device changes counted; the call's return posts the event
+// that ends that loop. A close request from the window system counts as user input, so Qt keeps
+// it queued too: WindowCloseRequests notices it as it comes and starts kCloseLimit.
 //
-// The main windows own the thread: the first one made starts it, the last one gone stops it.
-// A window closed during a call closes once the call has returned; a call that has not returned
-// kCloseLimit after the close ends the program anyway, saying so on standard error.
+// A call while another is in flight, or from any thread but the window's, is refused with
+// LibraryCallRefused (the error box shows it); the call in flight goes on undisturbed. The main
+// windows own the thread: the first one made starts it, the last one gone stops it. A main window
+// closed during a call (by the window system, or by the program) gives the call kCloseLimit to
+// return; after that the program ends, saying so on standard error. Logging category
+// "mcp2221.librarythread" (off by default) tells each call's start, return, time and wait.
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 class QWidget;
 
@@ -62,15 +63,9 @@ public:
 
 private:
     LibraryThread();
-    void awaitShowingBusy();
 
-    struct Worker;
-    struct Windows;
-    class WakeOnReturn;
-    std::unique_ptr<Worker> worker_;
-    std::unique_ptr<Windows> windows_;
-    const std::thread::id windowThread_;
-    bool inFlight_ = false; // read and written on the window's thread only
+    struct Shared;
+    std::unique_ptr<Shared> d_;
 };
 
 // Runs a wrapper operation, and with it its library call, on the library thread.

@@ -64,6 +64,8 @@ SessionName parseName(const QString& fileName)
 QList<QFileInfo> sessionFiles(const QString& folder)
 {
     QList<QFileInfo> files;
+    if (folder.isEmpty())
+        return files;
     const QFileInfoList entries =
         QDir(folder).entryInfoList({kPrefix + QLatin1Char('*') + kSuffix}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& entry : entries)
@@ -106,12 +108,14 @@ SessionLog::~SessionLog()
 
 QString SessionLog::folder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("sessions"));
+    // Never a folder of the working directory's, which may be the program's own.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("sessions"));
 }
 
 QString SessionLog::fileName() const
 {
-    if (fileName_.isEmpty()) {
+    if (fileName_.isEmpty() && !folder().isEmpty()) {
         const QDir dir(folder());
         const QString stem = kPrefix + QDateTime::fromMSecsSinceEpoch(begunMs_).toString(kNameTime);
         fileName_ = dir.filePath(stem + kSuffix);
@@ -196,6 +200,10 @@ bool SessionLog::write(const QByteArray& text)
 {
     pending_ += text;
     if (!file_.isOpen()) {
+        if (folder().isEmpty()) {
+            fail(QStringLiteral("the system names no folder for the program's data"));
+            return false;
+        }
         const bool first = !QFileInfo::exists(fileName());
         if (!QDir().mkpath(folder())) {
             fail(QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder())));
@@ -310,6 +318,8 @@ bool SessionLog::load(const QString& fileName, Loaded& loaded, QString& error)
                 ++unreadable;
             continue;
         }
+        if (call->kind != script::Line::Call)
+            continue;
         calls::CallRecord record;
         record.function = call->function;
         record.arguments = call->arguments;

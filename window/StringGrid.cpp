@@ -60,6 +60,22 @@ public:
     QSize sizeHint() const override { return {kFixedColumnWidth, StringGrid::kRowHeight}; }
 };
 
+// A cell, named for assistive technology by its row as the fixed column numbers it ("Byte 5,
+// $48"), since a screen reader reads a cell by its name.
+class CellItem final : public QTableWidgetItem
+{
+public:
+    QVariant data(int role) const override
+    {
+        if (role != Qt::AccessibleTextRole)
+            return QTableWidgetItem::data(role);
+        const QTableWidget* grid = tableWidget();
+        const QString row = QStringLiteral("Byte %1").arg(grid ? grid->row(this) + 1 : 0);
+        const QString shown = text();
+        return shown.isEmpty() ? row : row + QStringLiteral(", ") + shown;
+    }
+};
+
 bool isPageKey(const QKeyEvent* event)
 {
     return (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
@@ -200,6 +216,9 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
     setShowGrid(true);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Tab and Shift+Tab go on to the window's next or previous control; the arrow keys, Page Up
+    // and Page Down move among the cells.
+    setTabKeyNavigation(false);
     setEditableCells(false);
 }
 
@@ -272,7 +291,6 @@ void StringGrid::setGridRowCount(int count)
 void StringGrid::setEditableCells(bool editable)
 {
     editableCells_ = editable;
-    setTabKeyNavigation(editable);
     // Typing, F2, a double click or a click on the current cell start editing; moving does not.
     setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
@@ -312,7 +330,7 @@ Qt::ItemFlags StringGrid::cellFlags() const
 
 QTableWidgetItem* StringGrid::newCellItem() const
 {
-    auto* cell = new QTableWidgetItem;
+    auto* cell = new CellItem;
     cell->setFlags(cellFlags());
     return cell;
 }
@@ -342,31 +360,26 @@ void StringGrid::copySelectedCells() const
         QApplication::clipboard()->setText(text);
 }
 
-bool StringGrid::tabLeavesGrid(bool next) const
-{
-    const QModelIndex current = currentIndex();
-    if (!tabKeyNavigation() || !current.isValid())
-        return false;
-    return next ? current.row() == rowCount() - 1 && current.column() == columnCount() - 1
-                : current.row() == 0 && current.column() == 0;
-}
-
-bool StringGrid::focusNextPrevChild(bool next)
-{
-    if (tabLeavesGrid(next))
-        return QAbstractScrollArea::focusNextPrevChild(next);
-    return QTableWidget::focusNextPrevChild(next);
-}
-
 void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    // Tab in the editor of the last cell (Shift+Tab in the first) ends the edit and leaves the
-    // grid, where the table would go round to the other end.
-    const bool next = hint == QAbstractItemDelegate::EditNextItem;
-    const bool leave = (next || hint == QAbstractItemDelegate::EditPreviousItem) && tabLeavesGrid(next);
-    QTableWidget::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
-    if (leave)
-        QAbstractScrollArea::focusNextPrevChild(next);
+    // Tab and Shift+Tab in an editor end the edit, keeping the text, and leave the grid as they
+    // do outside an edit; Enter ends it and goes on to the next row.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool enter = hint == QAbstractItemDelegate::SubmitModelCache;
+    QTableWidget::closeEditor(editor, tab || enter ? QAbstractItemDelegate::NoHint : hint);
+    if (tab) {
+        setFocus(); // the focus chain goes on from the grid, not from its closing editor
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    } else if (enter) {
+        moveToNextRow();
+    }
+}
+
+void StringGrid::moveToNextRow()
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() + 1 < rowCount())
+        setCurrentIndex(model()->index(current.row() + 1, current.column()));
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event)
@@ -382,6 +395,13 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
     }
     if (editableCells_ && event->matches(QKeySequence::Paste)) {
         Q_EMIT pasteRequested();
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        // In an edit, the editor's end goes on to the next row (closeEditor).
+        if (state() != EditingState)
+            moveToNextRow();
         event->accept();
         return;
     }

@@ -6,9 +6,10 @@
 // are the table's headers, so they stay in view while the cells scroll, and the user cannot
 // edit them. Rows are 24 pixels high.
 //
-// The keyboard: where the user may type into the cells, Tab and Shift+Tab move from cell to
-// cell and, on the last and the first cell, on to the window's next or previous control; in a
-// grid that only shows texts they move straight on. Ctrl+Tab and Ctrl+Shift+Tab are left to the
+// The keyboard: Tab and Shift+Tab go on to the window's next or previous control, from any cell
+// and from a cell's editor (keeping what was typed), so the keyboard is never held in the grid;
+// the arrow keys, Page Up and Page Down move among the cells, and Enter ends an edit and goes on
+// to the next row (outside an edit, too). Ctrl+Tab and Ctrl+Shift+Tab are left to the
 // page control, which changes pages. Ctrl+C, or "Copy" on a right click, puts the selected
 // cells on the clipboard (selectedCellsText). Where the user may type, Ctrl+V asks for a paste
 // (pasteRequested), which the grid leaves to whoever fills it (the I2C page's grids take the
@@ -63,8 +64,7 @@ public:
     int gridRowCount() const { return rowCount() + 1; }
     void setGridRowCount(int count);
 
-    // Whether the user may type into the cells of column 1 (the fixed column never), and Tab
-    // moves from cell to cell.
+    // Whether the user may type into the cells of column 1 (the fixed column never).
     bool editableCells() const { return editableCells_; }
     void setEditableCells(bool editable);
 
@@ -81,7 +81,6 @@ signals:
     void addingMenuEntries(QMenu* menu);
 
 protected:
-    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -89,8 +88,8 @@ protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    // Whether Tab (next) or Shift+Tab (!next) on the current cell leaves the grid.
-    bool tabLeavesGrid(bool next) const;
+    // The current cell moves one row down, in its column, where there is a row below.
+    void moveToNextRow();
 
     QTableWidgetItem* cellItem(int col, int row); // (col, row) inside the grid, not (0, 0)
     void repaintAllCells();

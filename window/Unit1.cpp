@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "AccessibleNames.h"
 #include "ErrorBox.h"
 #include "FieldMenus.h"
 #include "FirstFrame.h"
@@ -146,6 +147,7 @@ void TForm1::preparePage(QWidget* page)
 {
     prepareFields(page);
     addFieldCopyMenus(page);
+    nameFormControls(page);
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -133,7 +133,8 @@ private:
     // handler (a ConversionError, any other exception) is shown there and goes no further.
     void onClick(QPushButton* button, void (TForm1::*handler)());
 
-    // Colours the page's fields and gives each its right-click menu, once the page is built.
+    // Colours the page's fields, gives each its right-click menu and names its controls for
+    // assistive technology (AccessibleNames.h), once the page is built.
     void preparePage(QWidget* page);
 
     // One block of connections per page.

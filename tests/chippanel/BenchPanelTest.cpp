@@ -19,6 +19,8 @@
 #include "window/Unit1.h"
 #include "wrapper/DeviceWrapper.h"
 
+#include "support/TabWalk.h"
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -539,6 +541,92 @@ private slots:
         wheel(drive);
         QCOMPARE(drive->currentIndex(), 1);
         QCOMPARE(bar->value(), still);
+    }
+
+    void theWheelStaysWithTheGestureItBeganIn()
+    {
+        Program p;
+        p.panel->resize(p.panel->sizeHint().width() / 2, 300); // one column, scrolling
+        p.panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.panel));
+        auto* scroll = p.panel->findChild<QScrollArea*>();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        auto* address = p.onPanel<QSpinBox>("DeafAddress");
+        scroll->ensureWidgetVisible(address);
+        QCoreApplication::processEvents();
+        address->setFocus(Qt::MouseFocusReason); // clicked earlier
+        QCOMPARE(address->value(), 0x50);
+        bar->setValue(bar->value() - 40); // the box a little lower, so that wheeling up brings it under the pointer
+        ulong time = 100000;
+        // A notch up at `time` over `over`, as the system delivers it: to the control under the pointer.
+        const auto wheel = [&](QWidget* over, ulong at) {
+            const QPoint where = over->rect().center();
+            QWheelEvent event(QPointF(where), QPointF(over->mapToGlobal(where)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            event.setTimestamp(at);
+            QApplication::sendEvent(over, &event);
+        };
+        // The gesture begins over the panel between its controls, and goes on over the number box.
+        wheel(scroll->viewport(), time);
+        wheel(address, time += 50);
+        wheel(address, time += 50);
+        QCOMPARE(address->value(), 0x50);
+        // A gesture of its own, begun over the number box with the focus, turns it.
+        wheel(address, time += 1000);
+        QCOMPARE(address->value(), 0x51);
+        const int still = bar->value();
+        wheel(address, time += 50);
+        QCOMPARE(address->value(), 0x52);
+        QCOMPARE(bar->value(), still);
+    }
+
+    void everyControlIsNamedByItsBoxAndRow()
+    {
+        Program p;
+        const std::pair<const char*, const char*> names[] = {
+            {"Adc2Source", "ADC2 source"},
+            {"Adc2Slider", "ADC2 slider"},
+            {"Adc2Volts", "ADC2 volts"},
+            {"Gp0Drive", "GP0 from outside"},
+            {"FaultFunction", "Function"},
+            {"FaultCode", "Answers"},
+            {"FaultTimes", "Calls"},
+            {"DeafAddress", "Nothing acknowledges at address, address"},
+            {"PlannedFaults", "Planned faults"},
+            {"EepromView", "EEPROM"},
+        };
+        for (const auto& [control, name] : names)
+            QCOMPARE(p.onPanel(control)->accessibleName(), QString(name));
+        // Each drop-down is also its row caption's buddy, which Qt on Linux reads as its label.
+        QCOMPARE(p.onPanel("Adc2Source"), [&]() -> QWidget* {
+            for (QLabel* label : p.panel->findChildren<QLabel*>())
+                if (label->text() == "ADC2")
+                    return label->buddy();
+            return nullptr;
+        }());
+        // Every control that takes the focus has a name of its own.
+        QSet<QString> seen;
+        for (QWidget* control : tabStops(p.panel)) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(face);
+            const QString name =
+                qobject_cast<QComboBox*>(control) ? control->accessibleName() : face->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(control->objectName() + " " + control->metaObject()->className()));
+            QVERIFY2(!seen.contains(name), qPrintable(name));
+            seen.insert(name);
+        }
+    }
+
+    void tabAloneVisitsEveryControlOfThePanelOnce()
+    {
+        Program p;
+        p.panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.panel));
+        const QSet<QWidget*> stops = tabStops(p.panel);
+        QVERIFY(stops.contains(p.onPanel("EepromView")));
+        const std::vector<QWidget*> walk = tabWalk(p.onPanel("PlugButton"), 2 * int(stops.size()) + 2);
+        const QString fault = tabWalkFault(walk, stops);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void noTextIsCutAndNothingMovesAsValuesChange()

@@ -1,6 +1,6 @@
 // Form1 and the "Simulated MCP2221" panel during a library call held until the test lets it
 // return: both windows answer every expose while the call lasts, and the panel's own refresh
-// timer waits for the call's end.
+// timer goes on showing the bench meanwhile.
 
 #include "chippanel/SimulatedChipPanel.h"
 #include "simulator/ChipBench.h"
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(missed, 0);
         QVERIFY(formExposes.duringCall >= kExposes);
         QVERIFY(panelExposes.duringCall >= kExposes);
-        QCOMPARE(panelRefreshesDuringCall.load(), 0);
+        QVERIFY2(panelRefreshesDuringCall > 0, "the panel was not refreshed during the call");
         QCOMPARE(b.form.findChild<QLineEdit*>("Edit_Res_VID_PID")->text(), QString("0")); // the call went through
     }
 };

@@ -99,6 +99,12 @@ private slots:
         f.cell(2, CallLogModel::Duration).toUInt(&number);
         QVERIFY(number);
         QCOMPARE(f.log.model().headerData(CallLogModel::Duration, Qt::Horizontal).toString(), QString("µs"));
+        // The VID and PID as the USB page shows them, in hexadecimal.
+        f.click("Button_Get_VID_PID");
+        QCOMPARE(f.rows(), 5);
+        QCOMPARE(f.cell(3, CallLogModel::Function), QString("GetUsbVid"));
+        QCOMPARE(f.cell(3, CallLogModel::Result), QString("$04D8"));
+        QCOMPARE(f.cell(4, CallLogModel::Result), QString("$00DD"));
     }
 
     void aFailedCallIsMarkedInWordsAndColour()

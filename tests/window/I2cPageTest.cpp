@@ -199,8 +199,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents(); // the editor hands its text over
         QCOMPARE(send->cellText(1, 3), QString("42"));
-        QTest::keyClick(send, Qt::Key_Tab); // on to the next cell, not out of the grid
-        QCOMPARE(send->currentRow(), 3);
+        QCOMPARE(send->currentRow(), 3); // Enter went on to the next row
         QCOMPARE(QApplication::focusWidget(), send);
 
         send->setCellText(0, 3, "x");
@@ -225,34 +224,53 @@ private slots:
         }
     }
 
-    void tabGoesThroughTheSendGridAndOutAtItsEnds()
+    void tabLeavesTheSendGridFromAnyCellAndKeysMoveWithin()
     {
         I2cPage f;
         QVERIFY(f.showActivePage());
         StringGrid* send = f.grid(kSendGrid);
-        const auto press = [&](int row, Qt::Key key) {
-            send->setFocus();
-            send->setCurrentCell(row, 0);
-            QTest::keyClick(send, key);
-            return QApplication::focusWidget()->objectName();
+        struct Case
+        {
+            int row;
+            Qt::Key key;
+            const char* focus;
+            int rowAfter;
         };
-        QCOMPARE(press(5, Qt::Key_Tab), QString(kSendGrid));
-        QCOMPARE(send->currentRow(), 6);
-        QCOMPARE(press(5, Qt::Key_Backtab), QString(kSendGrid));
-        QCOMPARE(send->currentRow(), 4);
-        QCOMPARE(press(1023, Qt::Key_Tab), QString("Button_Stop_I2C_DataTransfer"));
-        QCOMPARE(press(0, Qt::Key_Backtab), QString("Edit_Tr_Bus_Speed"));
+        // Tab and Shift+Tab leave at once, wherever the cell; the other keys stay in the grid.
+        for (const Case& c :
+             {Case{0, Qt::Key_Tab, "Button_Stop_I2C_DataTransfer", 0},
+              Case{5, Qt::Key_Tab, "Button_Stop_I2C_DataTransfer", 5}, Case{5, Qt::Key_Backtab, "Edit_Tr_Bus_Speed", 5},
+              Case{1023, Qt::Key_Backtab, "Edit_Tr_Bus_Speed", 1023}, Case{5, Qt::Key_Down, kSendGrid, 6},
+              Case{5, Qt::Key_Up, kSendGrid, 4}, Case{5, Qt::Key_Return, kSendGrid, 6},
+              Case{1023, Qt::Key_Return, kSendGrid, 1023}, Case{0, Qt::Key_PageDown, kSendGrid, -1}}) {
+            send->setFocus();
+            send->setCurrentCell(c.row, 0);
+            QTest::keyClick(send, c.key);
+            const QString at = QStringLiteral("row %1, key %2").arg(c.row).arg(c.key, 0, 16);
+            QVERIFY2(QApplication::focusWidget()->objectName() == c.focus, qPrintable(at));
+            if (c.rowAfter >= 0)
+                QVERIFY2(send->currentRow() == c.rowAfter, qPrintable(at));
+            else // a page of rows further on
+                QVERIFY2(send->currentRow() > 5 && send->currentRow() < 20, qPrintable(at));
+        }
 
-        // Tab in the last cell's editor keeps the text and leaves the grid too.
-        send->setFocus();
-        send->setCurrentCell(1023, 0);
-        QTest::keyClick(send, Qt::Key_9);
-        auto* editor = send->viewport()->findChild<QLineEdit*>();
-        QVERIFY(editor);
-        QTest::keyClick(editor, Qt::Key_Tab);
-        QApplication::processEvents();
-        QCOMPARE(send->cellText(1, 1024), QString("9"));
-        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button_Stop_I2C_DataTransfer"));
+        // Tab in a cell's editor keeps the text and leaves the grid too; Shift+Tab the same way back.
+        for (const auto& [key, focus] : {std::pair{Qt::Key_Tab, "Button_Stop_I2C_DataTransfer"},
+                                         std::pair{Qt::Key_Backtab, "Edit_Tr_Bus_Speed"}}) {
+            send->setFocus();
+            send->setCurrentCell(7, 0);
+            QTest::keyClick(send, Qt::Key_9);
+            QLineEdit* editor = nullptr;
+            for (QLineEdit* open : send->viewport()->findChildren<QLineEdit*>())
+                if (open->isVisible())
+                    editor = open; // not the one an earlier edit closed
+            QVERIFY(editor);
+            QTest::keyClick(editor, key);
+            QApplication::processEvents();
+            QCOMPARE(send->cellText(1, 8), QString("9"));
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString(focus));
+            send->setCellText(1, 8, QString());
+        }
     }
 
     void ctrlTabChangesPagesFromInsideEitherGrid()

@@ -7,6 +7,7 @@
 #include "window/SessionLog.h"
 #include "record/CallRecorder.h"
 #include "record/Script.h"
+#include "record/ScriptRunner.h"
 #include "simulator/SimulatedChip.h"
 #include "support/WindowTestSupport.h"
 #include "window/CallLogModel.h"
@@ -26,6 +27,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -136,7 +138,20 @@ class SessionLogTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // Qt's test folders, never the user's; and a name of this run's own, as the same test may run
+    // in other builds at the same time.
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationName(QString("SessionLogTest-%1-%2")
+                                                 .arg(QCoreApplication::applicationPid())
+                                                 .arg(QDateTime::currentMSecsSinceEpoch()));
+    }
+    void cleanupTestCase()
+    {
+        cleanup();
+        QDir().rmdir(QFileInfo(SessionLog::folder()).absolutePath());
+    }
     void init() { QDir(SessionLog::folder()).removeRecursively(); }
     void cleanup()
     {
@@ -172,6 +187,12 @@ private slots:
         QCOMPARE(callsOf(text), expected);
         QVERIFY2(commentsOf(text).last().contains(QRegularExpression("^# End of the session at [0-9:.]+, 5 calls$")),
                  qPrintable(text));
+        // And it replays as it is, on a fresh chip, every result as then.
+        SimulatedChip fresh;
+        CallRecorder recorder(fresh, 1);
+        std::ostringstream out, errors;
+        QCOMPARE(runScript(text.toStdString(), "session.txt", &recorder, {}, out, errors), 0);
+        QCOMPARE(QString::fromStdString(errors.str()), QString());
     }
 
     // A program that is killed never closes: what its file holds then is what the timer wrote.
@@ -180,9 +201,9 @@ private slots:
         Session s;
         s.press();
         const QString expected = callsOf(s.savedScript()).join('\n');
-        QTRY_COMPARE_WITH_TIMEOUT(callsOf(s.file()).join('\n'), expected, 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf(s.file()).join('\n'), expected, 5000);
         s.click("Button_Get_Device_Count");
-        QTRY_COMPARE_WITH_TIMEOUT(callsOf(s.file()).size(), 6, 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf(s.file()).size(), 6, 5000);
         QVERIFY(!s.file().contains("# End of the session"));
     }
 

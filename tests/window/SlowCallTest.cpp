@@ -1,9 +1,8 @@
 // The window during a slow library call, held until the test lets it return. While it lasts, a
-// driver thread does what the system and the user would: it uncovers the window (an expose),
-// types into a field, presses a button, types again and plugs a device in. Every expose is
-// answered, the window is drawn (also after a resize) and the device change counted during the
-// call; the typing and the press reach no handler and no timer fires before the call returns,
-// and after it they are handled in the order they came.
+// driver thread does what the system would: it uncovers the window (an expose) again and again
+// and plugs a device in. Every expose is answered, the window is drawn (also after a resize) and
+// the device change counted during the call. (The user's input during a call goes through the
+// window system: tests/x11/HeldInputTest.)
 
 #include "support/SlowCall.h"
 #include "support/BusyCursorSignal.h"
@@ -16,8 +15,6 @@
 #endif
 
 #include <QExposeEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QWindow>
 
 #include <atomic>
@@ -69,36 +66,6 @@ bool waitFor(const std::function<bool()>& done)
     return true;
 }
 
-// Input as the system would queue it, made on the window's thread and posted by the driver.
-struct Posted
-{
-    QObject* receiver;
-    QEvent* event;
-};
-
-std::vector<Posted> typing(QObject* receiver, char key)
-{
-    const auto code = Qt::Key(Qt::Key_A + (key - 'A'));
-    return {{receiver, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, QString(key))},
-            {receiver, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, QString(key))}};
-}
-
-std::vector<Posted> clicking(QWidget* button)
-{
-    const QPointF at = QRectF(button->rect()).center();
-    const QPointF global = button->mapToGlobal(at.toPoint());
-    return {{button,
-             new QMouseEvent(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier)},
-            {button, new QMouseEvent(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
-                                     Qt::NoModifier)}};
-}
-
-void post(const std::vector<Posted>& events)
-{
-    for (const Posted& posted : events)
-        QCoreApplication::postEvent(posted.receiver, posted.event);
-}
-
 } // namespace
 
 class SlowCallTest : public QObject
@@ -106,38 +73,15 @@ class SlowCallTest : public QObject
     Q_OBJECT
 
 private slots:
-    void duringASlowCallTheWindowIsDrawnAndInputWaits()
+    void duringASlowCallTheWindowIsDrawnAndDeviceChangesCounted()
     {
         SlowCallForm f;
         f.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.form));
         QWindow* const window = f.form.windowHandle();
-        QLineEdit* const field = f.field("Edit_New_VID");
-        field->clear();
-        QPushButton* const button = f.control<QPushButton>("Button_Get_Power_Source");
-
         const EventCounter exposes(*window, {QEvent::Expose}, f.inCall);
         const EventCounter paints(f.form, {QEvent::Paint}, f.inCall);
         const EventCounter resizes(f.form, {QEvent::Resize}, f.inCall);
-
-        // What the handlers see, in order, and whether any ran during the call.
-        QStringList handled;
-        std::atomic<int> handledDuringCall{0};
-        connect(field, &QLineEdit::textEdited, this, [&](const QString& text) {
-            handled << "typed " + text;
-            handledDuringCall += f.inCall;
-        });
-        connect(button, &QPushButton::clicked, this, [&] {
-            handled << "pressed";
-            handledDuringCall += f.inCall;
-        });
-        QTimer timer;
-        int ticks = 0;
-        connect(&timer, &QTimer::timeout, this, [&] {
-            ++ticks;
-            handledDuringCall += f.inCall;
-        });
-        timer.start(5);
 
         std::atomic<int> deviceChangesDuringCall{0};
 #ifdef Q_OS_LINUX
@@ -168,11 +112,10 @@ private slots:
         const BusyCursorSignal busyCursor;
         connect(&busyCursor, &BusyCursorSignal::shown, this, [&] {
             f.form.resize(f.form.width() - 40, f.form.height() - 30);
-            const std::vector<Posted> typeA = typing(field, 'A'), press = clicking(button), typeB = typing(field, 'B');
             std::vector<QExposeEvent*> uncover;
             for (int i = 0; i < 4; ++i)
                 uncover.push_back(new QExposeEvent(QRegion(0, 0, 200, 100)));
-            driver = std::thread([&, typeA, press, typeB, uncover] {
+            driver = std::thread([&, uncover] {
                 int posted = 0;
                 const auto expose = [&] {
                     QCoreApplication::postEvent(window, uncover[posted]);
@@ -181,17 +124,13 @@ private slots:
                         missed << QString("expose %1").arg(posted);
                 };
                 expose();
-                post(typeA);
                 expose();
-                post(press);
                 expose();
-                post(typeB);
 #ifdef Q_OS_LINUX
                 if (::write(ends[1], "a", 1) != 1 || !waitFor([&] { return deviceChangesDuringCall >= 1; }))
                     missed << "device change";
 #endif
                 expose();
-                std::this_thread::sleep_for(50ms); // the timer comes due ten times over
                 f.gate.open();
             });
         });
@@ -208,12 +147,6 @@ private slots:
         QCOMPARE(f.text("Edit1"), QString("1"));
         ::close(ends[1]);
 #endif
-        QCOMPARE(handledDuringCall.load(), 0);
-        QCOMPARE(handled, QStringList());
-
-        QTRY_COMPARE(handled, (QStringList{"typed A", "pressed", "typed AB"}));
-        QCOMPARE(f.library.calls.back(), std::string("GetUsbPowerSource()"));
-        QTRY_VERIFY(ticks > 0);
     }
 };
 

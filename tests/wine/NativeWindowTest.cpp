@@ -1,17 +1,25 @@
 // TForm1 on Qt's real "windows" platform (needs a display: under Wine, an X server such as Xvfb):
 // window messages sent to its native window, the system's error box, messages answered during a
-// slow library call. Run by
+// slow library call, a close during a call that does not return (in a copy of this program run
+// with "--program"), and many slow calls with input between them. Run by
 // scripts/wine-tests.sh; on Windows it runs as it is.
 
 #include "TopLevelWindows.h"
 #include "support/BusyCursorSignal.h"
 #include "support/SlowCall.h"
 #include "support/WindowTestSupport.h"
+#include "window/LibraryThread.h"
 
 #include <windows.h>
 
+#include <QElapsedTimer>
+#include <QProcess>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -83,7 +91,27 @@ void nativeClick(QWidget* button)
     PostMessageW(window, WM_LBUTTONUP, 0, position);
 }
 
+// Form1 over a GetUsbVid that never returns, pressed once shown; says "call <native window>" on
+// standard output as the busy cursor goes up.
+int hungCallProgram(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    SlowCallForm f;
+    f.form.show();
+    const BusyCursorSignal busyCursor;
+    QObject::connect(&busyCursor, &BusyCursorSignal::shown, &f.form, [&] {
+        std::printf("call %llu\n", static_cast<unsigned long long>(f.form.winId()));
+        std::fflush(stdout);
+    });
+    QTimer::singleShot(0, &f.form, [&] { f.click(SlowCallForm::kSlowButton); });
+    return application.exec();
+}
+
+using Close = std::function<void(HWND)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Close)
 
 class NativeWindowTest : public QObject
 {
@@ -207,7 +235,91 @@ private slots:
         QTRY_COMPARE(clicked, 1);
         QCOMPARE(f.library.calls.back(), std::string("GetUsbPowerSource()"));
     }
+
+    // A close of Form1 during a call that does not return, as the system and other programs ask
+    // for it: the program ends kCloseLimit after it, saying so on standard error.
+    void aCloseDuringAHungCallEndsTheProgram_data()
+    {
+        QTest::addColumn<Close>("close");
+        QTest::newRow("WM_CLOSE posted") << Close([](HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); });
+        QTest::newRow("WM_CLOSE sent") << Close([](HWND window) {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL, 1000, &result);
+        });
+        QTest::newRow("the title bar's close")
+            << Close([](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); });
+    }
+    void aCloseDuringAHungCallEndsTheProgram()
+    {
+        QFETCH(Close, close);
+        QProcess program;
+        program.start(QCoreApplication::applicationFilePath(), {"--program", "-platform", "windows"});
+        QString said;
+        while (!said.contains('\n') && program.waitForReadyRead(20000))
+            said += QString::fromLatin1(program.readAllStandardOutput());
+        const QStringList words = said.trimmed().split(' ');
+        QVERIFY2(words.size() == 2 && words[0] == "call", qPrintable(said));
+        QTest::qWait(500);
+
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        close(reinterpret_cast<HWND>(words[1].toULongLong()));
+        const bool ended = program.waitForFinished(15000);
+        const qint64 took = sinceClose.elapsed();
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        QVERIFY2(ended, "the program did not end");
+        const qint64 limit = std::chrono::milliseconds(LibraryThread::kCloseLimit).count();
+        QVERIFY2(took >= limit - 100 && took < limit + 1000,
+                 qPrintable(QString("ended %1 ms after the close").arg(took)));
+        QCOMPARE(program.exitCode(), EXIT_FAILURE);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(err.contains(": a library call has not returned 5 s after the window was closed"), qPrintable(err));
+    }
+
+    // 200 slow calls, each with a click posted during it and one between it and the next: every
+    // call returns, and every click is handled once, after the call it came in.
+    void manySlowCallsWithInputBetweenThem()
+    {
+        SlowCallForm f(std::chrono::milliseconds(120));
+        f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        f.control<QTabWidget>("PageControl1")->setCurrentWidget(f.control("TabSheet2"));
+        QWidget* button = f.control("Button_Get_Power_Source");
+        QTRY_VERIFY(button->isVisible());
+        QTest::qWait(200);
+        int clicked = 0;
+        std::atomic<int> clickedDuringCall{0};
+        connect(static_cast<QPushButton*>(button), &QPushButton::clicked, this, [&] {
+            ++clicked;
+            clickedDuringCall += f.inCall;
+        });
+        const BusyCursorSignal busyCursor;
+        int busy = 0;
+        connect(&busyCursor, &BusyCursorSignal::shown, this, [&] {
+            ++busy;
+            nativeClick(button);
+        });
+        constexpr int kCalls = 200;
+        for (int i = 0; i < kCalls; ++i) {
+            f.click(SlowCallForm::kSlowButton);
+            nativeClick(button);
+            QTRY_COMPARE(clicked, 2 * (i + 1));
+        }
+        QCOMPARE(busy, kCalls);
+        QCOMPARE(f.slowCalls.load(), kCalls);
+        QCOMPARE(clickedDuringCall.load(), 0);
+    }
 };
 
-QTEST_MAIN(NativeWindowTest)
+int main(int argc, char* argv[])
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--program") == 0)
+        return hungCallProgram(argc, argv);
+    QApplication application(argc, argv);
+    NativeWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "NativeWindowTest.moc"
