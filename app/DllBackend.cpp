@@ -10,7 +10,8 @@ class DllBackend final : public Backend
 {
 public:
     BridgeLibrary& library() override { return library_->library(); }
-    void besideMainWindow(TForm1&) override {}
+    QWidget* besideMainWindow(TForm1&) override { return nullptr; }
+    void recordBenchActions(CallRecorder&) override {} // the DLL has no bench
 
 private:
     std::unique_ptr<BackendLibrary> library_ = makeBackendLibrary();

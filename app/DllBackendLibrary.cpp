@@ -8,12 +8,18 @@ class DllBackendLibrary final : public BackendLibrary
 {
 public:
     BridgeLibrary& library() override { return library_; }
+    script::BenchActions* bench() override { return nullptr; }
 
 private:
     DllLibrary library_;
 };
 
 } // namespace
+
+bool backendHasBench()
+{
+    return false;
+}
 
 std::unique_ptr<BackendLibrary> makeBackendLibrary()
 {

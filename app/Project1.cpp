@@ -1,16 +1,12 @@
 // The program: the bridge library, the recorder of its calls over it with the session's file of
 // them, the wrapper over that, the main window over the wrapper with the call log beside it, and
-// what the backend puts beside the main window.
+// what the backend puts beside the main window (ProgramWindows.h).
 // Nothing is sent to the chip at start or at exit; the user initialises it with "DLLStart".
 
 #include "Backend.h"
 #include "DisplayScaling.h"
-#include "record/CallRecorder.h"
-#include "window/CallLogWindow.h"
+#include "ProgramWindows.h"
 #include "window/ErrorBox.h"
-#include "window/SessionLog.h"
-#include "window/Unit1.h"
-#include "wrapper/DeviceWrapper.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,12 +17,15 @@
 
 namespace {
 
-// The program's own icon in every size it is drawn in (cmake/ProgramIcon.cmake builds them in).
+// The program's own icon in every size it is drawn in (cmake/ProgramIcon.cmake builds them in,
+// named for their size). Given with its size, a picture is read only when a window draws it.
 QIcon programIcon()
 {
     QIcon icon;
-    for (const QString& file : QDir(QStringLiteral(":/icons")).entryList(QDir::Files))
-        icon.addFile(QStringLiteral(":/icons/") + file);
+    for (const QString& file : QDir(QStringLiteral(":/icons")).entryList(QDir::Files)) {
+        const int size = file.section(QLatin1Char('-'), -1).section(QLatin1Char('.'), 0, 0).toInt();
+        icon.addFile(QStringLiteral(":/icons/") + file, QSize(size, size));
+    }
     return icon;
 }
 
@@ -40,7 +39,6 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("mcp2221-tester"));
     scaleWithTheDisplay();
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(programIcon());
     // Wayland desktops find the window's icon and name through its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("mcp2221-tester"));
 
@@ -52,15 +50,8 @@ int main(int argc, char* argv[])
         showErrorBox(nullptr, errorMessage(std::current_exception()));
         return 1;
     }
-    CallRecorder recorder(backend->library());
-    DeviceWrapper wrapper(recorder);
-    // Every call on disk as it is made, from the first; written once a second and at the close.
-    SessionLog session(recorder);
-    TForm1 Form1(wrapper);
-    session.flushOnClose(Form1);
-    CallLogWindow callLog(recorder, &session);
-    callLog.offerOn(Form1);
-    Form1.show();
-    backend->besideMainWindow(Form1);
+    // On Windows the executable's icon is the windows' until the program's own is set; an X11
+    // window manager takes the new one as it comes.
+    ProgramWindows windows(*backend, [] { QApplication::setWindowIcon(programIcon()); });
     return application.exec();
 }

@@ -1,5 +1,6 @@
 #include "Backend.h"
 
+#include "SimulatedBench.h"
 #include "chippanel/SimulatedChipPanel.h"
 #include "simulator/ChipBench.h"
 #include "window/Unit1.h"
@@ -15,8 +16,9 @@ class SimulatedBackend final : public Backend
 {
 public:
     BridgeLibrary& library() override { return bench_.library(); }
+    void recordBenchActions(CallRecorder& recorder) override { recordBenchControls(bench_, recorder); }
 
-    void besideMainWindow(TForm1& form) override
+    QWidget* besideMainWindow(TForm1& form) override
     {
         panel_ = std::make_unique<SimulatedChipPanel>(bench_);
         QObject::connect(panel_.get(), &SimulatedChipPanel::deviceChanged, &form, &TForm1::FormDeviceChange);
@@ -29,6 +31,7 @@ public:
         if (behind)
             form.raise();
         form.activateWindow();
+        return panel_.get();
     }
 
 private:

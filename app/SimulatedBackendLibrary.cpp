@@ -1,5 +1,6 @@
 #include "BackendLibrary.h"
 
+#include "SimulatedBench.h"
 #include "simulator/ChipBench.h"
 
 namespace {
@@ -8,12 +9,19 @@ class SimulatedBackendLibrary final : public BackendLibrary
 {
 public:
     BridgeLibrary& library() override { return bench_.library(); }
+    script::BenchActions* bench() override { return &performer_; }
 
 private:
     ChipBench bench_;
+    BenchPerformer performer_{bench_};
 };
 
 } // namespace
+
+bool backendHasBench()
+{
+    return true;
+}
 
 std::unique_ptr<BackendLibrary> makeBackendLibrary()
 {

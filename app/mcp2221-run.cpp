@@ -7,7 +7,9 @@
 //
 // Exit status: 0 every line ran and matched; 1 a line's result or outputs differed, the library
 // threw, or the output could not be written; 2 the command line or the script could not be read,
-// nothing called; 3 the library could not be had.
+// or it has a bench line and the library no bench (the vendor DLL), nothing called; 3 the library
+// could not be had. On the simulated chip the bench lines (`@Unplug()`, record/BenchAction.h) are
+// done on its bench.
 
 #include "BackendLibrary.h"
 #include "record/CallRecorder.h"
@@ -157,6 +159,12 @@ int main(int argc, char* argv[])
         std::cerr << shownName << ": nothing was called\n";
         return 2;
     }
+    if (!backendHasBench())
+        if (const std::optional<script::ReadError> bench = firstBenchLine(text)) {
+            std::cerr << shownName << ':' << bench->line << ": " << bench->message << '\n'
+                      << shownName << ": nothing was called\n";
+            return 2;
+        }
     if (options.dryRun) {
         return written(runScript(text, shownName, nullptr, options, out, std::cerr));
     }
@@ -169,5 +177,6 @@ int main(int argc, char* argv[])
         return 3;
     }
     CallRecorder recorder(backend->library(), 1);
+    options.bench = backend->bench();
     return written(runScript(text, shownName, &recorder, options, out, std::cerr));
 }

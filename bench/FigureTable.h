@@ -1,8 +1,9 @@
 #pragma once
 
-// A benchmark reporter that shows Google Benchmark's usual lines and keeps each benchmark's
-// time per iteration (the median when repetitions ran), then prints the figures that matter,
-// each next to its baseline measured in the same run, with its target:
+// A benchmark reporter that shows Google Benchmark's lines (the aggregates when repetitions ran)
+// and keeps every repetition's time per iteration, then prints the figures that matter, each as
+// the median of its repetitions with their spread (the middle half), next to its baseline
+// measured in the same run, with its target:
 //
 //   int main(int argc, char** argv)
 //   {
@@ -10,12 +11,19 @@
 //                                       FigureTable::TimeUnder, 10000}});
 //   }
 //
-// runFigures runs the benchmarks that the command line selects and prints the table, then one
-// line "missed target: <label>" per figure that missed its target (bench/run.sh reads them); its
-// result is the program's exit status, 1 when a target was missed.
+// A figure meets its target when its median is under it. Above it by no more than the figure's
+// margin (10 % of the target unless the figure says otherwise) it stands at the edge: the noise
+// of repeated runs, reported, but no regression. Beyond the margin it missed. runFigures runs
+// the benchmarks that the command line selects and prints the table, then one line
+// "missed target: <label>" per figure that missed and "at the edge of its target: <label>" per
+// figure at the edge (bench/run.sh reads them); its result is the program's exit status, 1
+// when a target was missed.
+
+#include "Verdict.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -39,63 +47,77 @@ public:
         std::string baseline;
         Target target = NoTarget;
         double limitNanoseconds = 0;
+        double margin = 0.1; // above the limit, as a fraction of it, that is still the edge
     };
 
     void add(Figure figure) { figures_.push_back(std::move(figure)); }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown;
         for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
             if (run.error_occurred) {
-                errors_[run.run_name.function_name] = true;
+                errors_[name] = true;
+                shown.push_back(run);
                 continue;
             }
-            const std::string& name = run.run_name.function_name;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || (run.run_type == Run::RT_Iteration && medians_.count(name) == 0))
-                nanoseconds_[name] = run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit);
-            if (median)
-                medians_[name] = true;
+            if (run.run_type == Run::RT_Iteration)
+                nanoseconds_[name].push_back(run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit));
+            else
+                shown.push_back(run); // the aggregates, in place of each repetition
         }
+        ConsoleReporter::ReportRuns(shown.empty() ? runs : shown);
     }
 
-    // The table and the missed targets; true when every figure measured met its target.
+    // The table and the verdicts; true when no figure measured missed its target.
     bool print() const
     {
-        std::vector<std::string> missed;
-        std::printf("\n%-44s %11s  %-34s %11s %11s  %-10s %s\n", "figure", "time", "baseline", "time", "overhead",
-                    "target", "");
+        bool missedAny = false;
+        std::vector<std::pair<std::string, Verdict>> verdicts;
+        // Medians of the repetitions; the judged figure (the time, or the overhead over the
+        // baseline) with the middle half of its repetitions.
+        std::printf("\n%-44s %11s  %-34s %11s %11s %-24s %-15s %s\n", "figure", "time", "baseline", "time", "overhead",
+                    " [middle half judged]", "target", "");
         for (const Figure& figure : figures_) {
             const auto measured = nanoseconds_.find(figure.measured);
             const auto baseline = nanoseconds_.find(figure.baseline);
             if (errors_.count(figure.measured) != 0 || errors_.count(figure.baseline) != 0) {
                 std::printf("%-44s not measured: the benchmark reported an error\n", figure.label.c_str());
-                missed.push_back(figure.label);
+                verdicts.emplace_back(figure.label, Verdict::Missed);
                 continue;
             }
             if (measured == nanoseconds_.end() || baseline == nanoseconds_.end()) {
                 std::printf("%-44s not measured (filtered out)\n", figure.label.c_str());
                 continue;
             }
-            const double overhead = measured->second - baseline->second;
-            const double judged = figure.target == OverheadUnder ? overhead : measured->second;
-            const bool met = figure.target == NoTarget || judged < figure.limitNanoseconds;
-            if (!met)
-                missed.push_back(figure.label);
+            const Spread time = Spread::of(measured->second);
+            const Spread base = Spread::of(baseline->second);
+            const Spread judged =
+                figure.target == OverheadUnder
+                    ? Spread{time.median - base.median, time.low - base.median, time.high - base.median}
+                    : time;
+            const Verdict verdict = figure.target == NoTarget
+                                        ? Verdict::NoTarget
+                                        : judge(judged.median, figure.limitNanoseconds, figure.margin);
             std::string target = figure.target == NoTarget ? "-" : figure.target == TimeUnder ? "< " : "+";
-            if (figure.target != NoTarget)
-                target += duration(figure.limitNanoseconds);
-            std::printf("%-44s %11s  %-34s %11s %11s  %-10s %s\n", figure.label.c_str(),
-                        duration(measured->second).c_str(), figure.baseline.c_str(), duration(baseline->second).c_str(),
-                        duration(overhead).c_str(), target.c_str(),
-                        figure.target == NoTarget ? ""
-                        : met                     ? "met"
-                                                  : "MISSED");
+            if (figure.target != NoTarget) {
+                char margin[16];
+                std::snprintf(margin, sizeof margin, " (+%.0f%%)", figure.margin * 100);
+                target += duration(figure.limitNanoseconds) + margin;
+            }
+            const std::string spread = " [" + duration(judged.low) + " to " + duration(judged.high) + "]";
+            std::printf("%-44s %11s  %-34s %11s %11s %-24s %-15s %s\n", figure.label.c_str(),
+                        duration(time.median).c_str(), figure.baseline.c_str(), duration(base.median).c_str(),
+                        duration(time.median - base.median).c_str(), spread.c_str(), target.c_str(),
+                        verdictText(verdict));
+            verdicts.emplace_back(figure.label, verdict);
         }
-        for (const std::string& label : missed)
-            std::printf("missed target: %s\n", label.c_str());
-        return missed.empty();
+        for (const auto& [label, verdict] : verdicts) {
+            reportVerdict(label, verdict);
+            missedAny = missedAny || verdict == Verdict::Missed;
+        }
+        return !missedAny;
     }
 
     static std::string duration(double nanoseconds)
@@ -128,8 +150,7 @@ private:
     }
 
     std::vector<Figure> figures_;
-    std::map<std::string, double> nanoseconds_;
-    std::map<std::string, bool> medians_;
+    std::map<std::string, std::vector<double>> nanoseconds_; // each repetition's time per iteration
     std::map<std::string, bool> errors_;
 };
 

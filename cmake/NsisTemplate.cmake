@@ -5,7 +5,12 @@
 #   - NoModify and NoRepair in the uninstall key as DWORD numbers, as Windows reads them;
 #   - the uninstaller removes the publisher's key once it is empty, leaving no key behind;
 #   - the uninstaller's last page says which files it kept, and where: files it did not
-#     install (the user's DLL) keep the folder.
+#     install (the user's DLL) keep the folder;
+#   - over an installed copy, the installer asks whether to replace it (naming both versions,
+#     or saying that the same version is installed again) and removes it only once the
+#     installation itself begins: cancelled at any page before that, the installed copy stays
+#     as it was. (CMake's template runs the old uninstaller at once, when the installer starts.)
+#   - the installer carries version information (which NSIS gives its uninstaller too).
 # Sets CPACK_MODULE_PATH so that CPack takes this template.
 
 # Replaces `old` by `new` in the variable `template` of the caller; stops when `old` is not there.
@@ -78,6 +83,68 @@ Function un.BridgeSayWhatWasKept
 FunctionEnd
 
 ;Uninstaller Section
+")
+
+  # Over an installed copy: asked at the start, removed when the installation begins.
+  bridge_nsis_change("the installed copy, asked about"
+    "  MessageBox MB_YESNOCANCEL|MB_ICONEXCLAMATION \\
+  \"@CPACK_NSIS_PACKAGE_NAME@ is already installed. $\\n$\\nDo you want to uninstall the old version before installing the new one?\" \\
+  /SD IDYES IDYES uninst IDNO inst
+  Abort
+"
+    "  ReadRegStr $1 HKLM \"${uninstall_key}\" \"DisplayVersion\"
+  StrCmp $1 \"@CPACK_PACKAGE_VERSION@\" 0 bridge_other_version
+  MessageBox MB_OKCANCEL|MB_ICONQUESTION \\
+  \"@CPACK_NSIS_PACKAGE_NAME@ @CPACK_PACKAGE_VERSION@ is already installed.$\\n$\\nInstall it again? The copy installed now is removed when the installation begins, not before: cancel before then, and it stays as it is.\" \\
+  /SD IDOK IDOK bridge_replace
+  Abort
+bridge_other_version:
+  MessageBox MB_OKCANCEL|MB_ICONQUESTION \\
+  \"@CPACK_NSIS_PACKAGE_NAME@ $1 is installed.$\\n$\\nReplace it with version @CPACK_PACKAGE_VERSION@? The copy installed now is removed when the installation begins, not before: cancel before then, and it stays as it is.\" \\
+  /SD IDOK IDOK bridge_replace
+  Abort
+bridge_replace:
+  StrCpy $BRIDGE_INSTALLED_UNINSTALLER $0
+  Goto inst
+")
+  bridge_nsis_change("the installed copy's uninstaller, kept for later"
+    "Var AR_SecFlags\n"
+    "Var AR_SecFlags
+; The uninstaller of the copy installed before, run when the installation begins.
+Var BRIDGE_INSTALLED_UNINSTALLER
+")
+  bridge_nsis_change("the installed copy, removed when the installation begins"
+    "Section \"-Core installation\"\n"
+    "Section \"-Core installation\"
+  Call BridgeRemoveInstalledCopy
+")
+  bridge_nsis_change("the removal of the installed copy"
+    ";Installer Sections\n"
+    ";Installer Sections
+
+; Runs the uninstaller of the copy installed before, in its own folder, silently. (The quotes
+; around its path in the registry come off first, as CMake's template does it.)
+Function BridgeRemoveInstalledCopy
+  StrCmp $BRIDGE_INSTALLED_UNINSTALLER \"\" done
+  StrCpy $0 $BRIDGE_INSTALLED_UNINSTALLER
+  StrCpy $2 $0 1 0
+  StrCmp $2 \"$\\\"\" 0 +2
+  StrCpy $0 $0 \"\" 1
+  StrCpy $2 $0 1 -1
+  StrCmp $2 \"$\\\"\" 0 +2
+  StrCpy $0 $0 -1
+  StrLen $2 \"\\@CPACK_NSIS_UNINSTALL_NAME@.exe\"
+  StrCpy $3 $0 -$2
+  DetailPrint \"Removing the copy installed in $3\"
+  ClearErrors
+  ExecWait '\"$0\" /S _?=$3'
+  IfErrors 0 +3
+    MessageBox MB_OK|MB_ICONSTOP \"The copy installed in $3 could not be removed.\"
+    Abort
+  Delete \"$0\"
+  RMDir \"$3\"
+  done:
+FunctionEnd
 ")
 
   set(folder ${PROJECT_BINARY_DIR}/nsis)

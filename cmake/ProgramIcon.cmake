@@ -3,8 +3,9 @@
 #   - PNGs of every size Windows and the Linux desktops ask for, built into the program as the
 #     Qt resource :/icons/ (the window's icon on every platform: title bar, task bar, X11's
 #     _NET_WM_ICON), and off Windows installed into the hicolor icon theme beside the SVG;
-#   - for Windows, one .ico holding those sizes (BRIDGE_ICON_ICO): the executable's icon
-#     resource, and the installer's and the uninstaller's icon.
+#   - for Windows, one .ico holding those sizes (BRIDGE_ICON_ICO, made by the target
+#     bridge_icon_ico): the executables' icon resource, and the installer's and the
+#     uninstaller's icon.
 # Needs rsvg-convert (Debian: librsvg2-bin) and, for the .ico, icotool (Debian: icoutils) or
 # ImageMagick's magick; scripts/install-deps.sh and scripts/build-windows.sh install them.
 
@@ -12,9 +13,9 @@ set(bridge_icon_sizes 16 24 32 48 64 128 256)
 set(BRIDGE_ICON_DIR ${PROJECT_BINARY_DIR}/icon)
 set(BRIDGE_ICON_ICO ${BRIDGE_ICON_DIR}/mcp2221-tester.ico)
 
-# Draws the icon from `svg` and builds it into `target`; on Windows also makes the .ico, which
-# `target` then depends on (its resource script includes it). A second program of the same
-# folder takes the same drawings.
+# Draws the icon from `svg` and builds it into `target`; on Windows also makes the .ico (the
+# target bridge_icon_ico), which the programs' resource scripts include. A second program of the
+# same folder takes the same drawings.
 function(bridge_program_icon target svg)
   get_directory_property(drawn bridge_icon_sources)
   if(drawn)
@@ -69,8 +70,8 @@ function(bridge_program_icon target svg)
       DEPENDS ${pngs} ${largest}
       COMMENT "Making the program's .ico"
       VERBATIM)
-    target_sources(${target} PRIVATE ${BRIDGE_ICON_ICO})
-    set_property(DIRECTORY APPEND PROPERTY bridge_icon_sources ${BRIDGE_ICON_ICO})
+    # One target makes it, for every program whose resources include it.
+    add_custom_target(bridge_icon_ico DEPENDS ${BRIDGE_ICON_ICO})
   elseif(UNIX AND NOT APPLE)
     include(GNUInstallDirs)
     foreach(size IN LISTS bridge_icon_sizes)

@@ -105,6 +105,25 @@ function(bridge_deploy_windows target destination)
   bridge_windows_licenses("${destination}")
 endfunction()
 
+# Strips every .exe and .dll installed under `destination` (the installer's copies) of their
+# debugging information and symbols; the build folder keeps them whole, for a debugger. Called
+# after the install rules of those files.
+function(bridge_strip_installed_windows destination)
+  if(NOT CMAKE_STRIP)
+    message(FATAL_ERROR "No strip for ${MINGW_TRIPLET} (Debian: binutils-mingw-w64-i686): the installer ships stripped programs.")
+  endif()
+  install(CODE "
+    file(GLOB_RECURSE bridge_shipped
+         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/*.exe\"
+         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/*.dll\")
+    foreach(file IN LISTS bridge_shipped)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${file}\" RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR \"${CMAKE_STRIP} could not strip \${file}\")
+      endif()
+    endforeach()")
+endfunction()
+
 # The environment of a test run under Wine from the build folder: the Qt DLLs and the runtime
 # found through WINEPATH, no Wine debug output. (Wine hands no QT_* variable on to Windows
 # programs; Qt finds its plugins under the prefix it was built for.)

@@ -138,7 +138,8 @@ ${rule}${covering}${licences}")
 
 write_text("README.txt" "Licences of what the MCP2221 Test Program installs
 
-Project1.exe              MCP2221 Test Program.txt (MIT licence)
+Project1.exe, mcp2221-run.exe
+                          MCP2221 Test Program.txt (MIT licence)
 Qt5Core.dll, Qt5Gui.dll, Qt5Widgets.dll, platforms\\qwindows.dll,
 styles\\qwindowsvistastyle.dll
                           Qt.txt (GNU LGPL version 3), Qt (Debian copyright).txt

@@ -57,7 +57,7 @@ uint64_t CallRecorder::dropped() const
 CallRecorder::Kept CallRecorder::kept() const
 {
     std::lock_guard lock(mutex_);
-    return {first_, next_, dropped_};
+    return {first_, next_, dropped_, replaced_};
 }
 
 bool CallRecorder::read(uint64_t sequence, const std::function<void(const calls::CallRecord&)>& visit) const
@@ -83,4 +83,49 @@ void CallRecorder::clear()
     std::lock_guard lock(mutex_);
     first_ = next_;
     dropped_ = 0;
+}
+
+void CallRecorder::noteBench(const script::BenchAction& action, bool afterTheCallUnderWay)
+{
+    const int64_t time = timeOfDayMs(std::chrono::steady_clock::now());
+    {
+        std::lock_guard lock(mutex_);
+        if (afterTheCallUnderWay && callUnderWay_.load(std::memory_order_relaxed)) {
+            if (!afterCall_.empty() && script::replaces(action, afterCall_.back().bench))
+                afterCall_.pop_back();
+            calls::CallRecord& held = afterCall_.emplace_back();
+            held.bench = action;
+            held.timeOfDayMs = time;
+            return; // the call's record tells the observer
+        }
+        calls::CallRecord* slot = nullptr;
+        if (next_ > first_) {
+            calls::CallRecord& last = ring_[static_cast<std::size_t>((next_ - 2) % capacity_)];
+            if (last.isBench() && script::replaces(action, last.bench)) {
+                slot = &last;
+                ++replaced_;
+            }
+        }
+        if (!slot)
+            slot = &nextSlot();
+        slot->bench = action;
+        slot->timeOfDayMs = time;
+        slot->durationUs = 0;
+        slot->result = 0;
+        slot->threw = false;
+        slot->arguments = {};
+    }
+    if (observer_)
+        observer_();
+}
+
+void CallRecorder::storeAfterCall()
+{
+    for (const calls::CallRecord& held : afterCall_) {
+        const uint64_t sequence = next_;
+        calls::CallRecord& slot = nextSlot();
+        slot = held;
+        slot.sequence = sequence;
+    }
+    afterCall_.clear();
 }

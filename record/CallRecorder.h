@@ -9,11 +9,15 @@
 // records may be read from any other at the same time. One lock guards the records; a call holds
 // it only while its record is copied in, never while the library works.
 //
+// What is done on the simulated chip's bench between the calls is recorded too, in order with
+// them, as a record of its own (calls::CallRecord::isBench()): noteBench, from any thread.
+//
 //     CallRecorder recorder(backend.library());
 //     DeviceWrapper wrapper(recorder);
 
 #include "Calls.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -50,6 +54,7 @@ public:
     struct Kept
     {
         uint64_t first = 1, next = 1, dropped = 0;
+        uint64_t replaced = 0; // how often the last record was replaced by a bench action (noteBench)
     };
     Kept kept() const;
     // Calls `visit` with the record of that number, under the lock; false when it is not kept.
@@ -59,6 +64,13 @@ public:
     std::vector<calls::CallRecord> copyFrom(uint64_t sequence) const;
     // Lets go of every record kept; numbering goes on.
     void clear();
+
+    // Records what was done on the bench, from any thread. An action that replaces the record
+    // before it (script::replaces: the same setting set again with no call between, such as a
+    // slider dragged) takes that record's place and number. `afterTheCallUnderWay`: it was done
+    // while a call was under way, after that call had reached the chip (its transfer on the bus
+    // in its real time); it is then recorded after that call.
+    void noteBench(const script::BenchAction& action, bool afterTheCallUnderWay = false);
 
     // Called after each call is recorded, on the calling thread, outside the lock; set before the
     // first call. For a reader that wants to know, such as a window that then fetches on its own
@@ -71,6 +83,7 @@ public:
 private:
     template <class Call, class Tuple> int32_t record(calls::Function function, Call call, const Tuple& arguments)
     {
+        callUnderWay_.store(true, std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
         int32_t result = 0;
         try {
@@ -92,13 +105,16 @@ private:
             std::lock_guard lock(mutex_);
             calls::CallRecord& slot = nextSlot();
             slot.function = function;
+            slot.bench = {};
             slot.result = result;
             slot.threw = threw;
-            slot.timeOfDayMs =
-                epochStartMs_ + std::chrono::duration_cast<std::chrono::milliseconds>(start - steadyStart_).count();
+            slot.timeOfDayMs = timeOfDayMs(start);
             slot.durationUs =
                 static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(end - start).count());
             std::apply([&](const auto&... values) { noteArguments(slot.arguments, function, values...); }, arguments);
+            if (!afterCall_.empty())
+                storeAfterCall();
+            callUnderWay_.store(false, std::memory_order_relaxed);
         }
         if (observer_)
             observer_();
@@ -140,6 +156,12 @@ private:
     }
 
     calls::CallRecord& nextSlot();
+    int64_t timeOfDayMs(std::chrono::steady_clock::time_point at) const
+    {
+        return epochStartMs_ + std::chrono::duration_cast<std::chrono::milliseconds>(at - steadyStart_).count();
+    }
+    // The bench actions held back for the call under way, once it is recorded; the lock is held.
+    void storeAfterCall();
 
     BridgeLibrary& library_;
     const std::size_t capacity_;
@@ -152,4 +174,9 @@ private:
     uint64_t first_ = 1;
     uint64_t next_ = 1;
     uint64_t dropped_ = 0;
+    uint64_t replaced_ = 0;
+    // A call is between its start and its record; set on the calling thread, read under the lock
+    // (the bench's own lock orders it before any action that comes after the call reached it).
+    std::atomic<bool> callUnderWay_{false};
+    std::vector<calls::CallRecord> afterCall_; // bench actions held back for the call under way
 };

@@ -10,6 +10,7 @@
 // the function's own rule: the buffer sizes of wrapper/ChipFacts.h, or the count argument of the
 // I2C transfers.
 
+#include "BenchAction.h"
 #include "wrapper/BridgeFunctions.h"
 #include "wrapper/ChipFacts.h"
 
@@ -204,8 +205,12 @@ struct CallRecord
     bool threw = false; // the library threw instead of answering; `result` is 0
     int32_t result = 0;
     Arguments arguments; // inputs, and the outputs as the function left them
+    // Not a call but what was done on the bench, in order with the calls (kind None for a call);
+    // `function`, `result` and `arguments` then say nothing.
+    script::BenchAction bench;
 
-    bool failed() const { return threw || result < 0; }
+    bool isBench() const { return bench.kind != script::BenchKind::None; }
+    bool failed() const { return !isBench() && (threw || result < 0); }
 };
 
 } // namespace calls

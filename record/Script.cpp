@@ -809,6 +809,16 @@ std::optional<Line> readAnyLine(std::string_view text, std::size_t number, std::
         return std::nullopt;
     Line line;
     line.number = number;
+    if (const std::size_t at = text.find_first_not_of(" \t"); text[at] == '@') {
+        const std::optional<BenchAction> action = readBenchAction(text.substr(at), error);
+        if (!action)
+            return std::nullopt;
+        line.kind = Line::Bench;
+        line.bench = *action;
+        if (parts)
+            parts->callEnd = parts->answerEnd = text.size();
+        return line;
+    }
     return readCall(reader, line, error, parts);
 }
 
@@ -962,6 +972,8 @@ std::string formatAnswer(Function function, int32_t result, const calls::Argumen
 
 std::string formatCall(const calls::CallRecord& record)
 {
+    if (record.isBench())
+        return formatBenchAction(record.bench);
     std::string text(calls::info(record.function).name);
     text += '(' + formatArguments(record.function, record.arguments) + ')';
     if (record.threw)
@@ -973,7 +985,7 @@ std::string formatCall(const calls::CallRecord& record)
 
 std::string formatExpectation(const Line& line)
 {
-    if (!line.result)
+    if (!line.result || line.isBench())
         return {};
     std::string text;
     appendExpected(text, *line.result, resultDigits(line.function), false);
@@ -991,6 +1003,8 @@ std::string formatExpectation(const Line& line)
 
 std::string formatLine(const Line& line)
 {
+    if (line.isBench())
+        return formatBenchAction(line.bench);
     std::string text(calls::info(line.function).name);
     text += '(' + formatArguments(line.function, line.arguments) + ')';
     if (line.result)
@@ -1000,6 +1014,8 @@ std::string formatLine(const Line& line)
 
 bool matches(const Line& line, const calls::CallRecord& made)
 {
+    if (line.isBench())
+        return true; // a bench action gives nothing back
     if (line.result && !line.result->matches(made.result))
         return false;
     const calls::FunctionInfo& info = calls::info(line.function);

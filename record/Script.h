@@ -37,8 +37,12 @@
 //     backslash, `\xNN` the character NN (hexadecimal, for what is not printable); characters
 //     beyond ASCII are UTF-8. The log writes these arrays so whenever they hold such a text.
 // - `#` begins a comment, to the end of the line; blank lines are ignored.
+// - A line that begins with `@` is what was done on the simulated chip's bench, in order with
+//   the calls: `@Unplug()`, `@FromOutside(GP2, Low)`, `@PlanFault(GetUsbVid, -5, 2)`; every
+//   form is at the top of BenchAction.h.
 //
-// Writing a call and reading the line back gives the same call, result and outputs.
+// Writing a call or a bench action and reading the line back gives the same call, result and
+// outputs, or the same action.
 
 #include "Calls.h"
 
@@ -78,13 +82,14 @@ struct ExpectedArray
     bool operator==(const ExpectedArray&) const = default;
 };
 
-// One line of a script that does something. Only calls so far; a new kind of line gets its own
-// `Kind` and its own reader beside `readCall` in Script.cpp.
+// One line of a script that does something: a call, or a bench action. A new kind of line gets
+// its own `Kind` and its own reader beside `readCall` in Script.cpp.
 struct Line
 {
     enum Kind : uint8_t
     {
-        Call
+        Call,
+        Bench // what `bench` says is done on the bench; the call's fields stay empty
     };
     Kind kind = Call;
     std::size_t number = 0; // in the file, from 1
@@ -94,7 +99,9 @@ struct Line
     // One per output of the function, in order, when the line states them; none stated: not
     // checked. An output given as `_` is not checked.
     std::vector<std::optional<ExpectedArray>> outputs;
+    BenchAction bench;
 
+    bool isBench() const { return kind == Bench; }
     bool operator==(const Line&) const = default;
 };
 

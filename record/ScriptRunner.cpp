@@ -75,6 +75,20 @@ std::optional<std::string> mismatch(const script::Line& line, const calls::CallR
            script::formatAnswer(line.function, made.result, made.arguments);
 }
 
+std::optional<script::ReadError> firstBenchLine(std::string_view text)
+{
+    std::optional<script::ReadError> found;
+    std::string error;
+    script::forEachLine(text, [&](std::size_t number, std::string_view content) {
+        const std::optional<script::Line> line = script::readLine(content, number, error);
+        if (line && line->isBench())
+            found = script::ReadError{number, script::formatLine(*line) +
+                                                  " is done on the simulated chip's bench, and this library has none"};
+        return !found;
+    });
+    return found;
+}
+
 int runScript(std::string_view text, std::string_view fileName, CallRecorder* recorder, const RunOptions& options,
               std::ostream& out, std::ostream& errors)
 {
@@ -98,6 +112,17 @@ int runScript(std::string_view text, std::string_view fileName, CallRecorder* re
         if (options.dryRun || recorder == nullptr) {
             out << script::formatLine(*line) << '\n';
             return bool(out);
+        }
+        if (line->isBench()) {
+            out << content << '\n';
+            if (options.bench) {
+                options.bench->perform(line->bench);
+                return bool(out);
+            }
+            out.flush();
+            errors << where() << "there is no bench to do this on\n";
+            status = 1;
+            return options.keepGoing && bool(out);
         }
         const uint64_t sequence = recorder->nextSequence();
         std::string thrown;

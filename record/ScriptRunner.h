@@ -26,7 +26,14 @@ struct RunOptions
 {
     bool keepGoing = false; // go on after a mismatch (the status is still 1)
     bool dryRun = false;    // write the lines as read, call nothing
+    // Makes the bench lines happen (the simulated chip's bench); none where the library has no
+    // bench.
+    script::BenchActions* bench = nullptr;
 };
+
+// The first bench line of `text` with why it cannot be run, for a library without a bench (the
+// vendor DLL's): nothing is called for such a script. Nothing when the text has none.
+std::optional<script::ReadError> firstBenchLine(std::string_view text);
 
 // Makes the line's call on `library`, with buffers of the sizes the function touches; the
 // outputs go into the recorder's record. Returns the result; what the library throws goes on.
@@ -35,7 +42,8 @@ int32_t makeCall(BridgeLibrary& library, const script::Line& line);
 // Whether the call made matches the line's expectation; if not, "expected …, got …".
 std::optional<std::string> mismatch(const script::Line& line, const calls::CallRecord& made);
 
-// Runs every line of `text`, which script::check found readable. A mismatch is written to
+// Runs every line of `text`, which script::check found readable; bench lines are made on
+// `options.bench` in their place and written as they stand. A mismatch is written to
 // `errors` as "FILE:LINE: expected …, got …"; it stops the run unless `keepGoing`. `recorder`
 // may be null for a dry run, which writes each call as read. A failing `out` stops the run.
 // Returns 0 when every line ran and matched, 1 otherwise.

@@ -6,10 +6,12 @@
 #     odd DLLs, and, on an X server (Xvfb), TForm1 on the real windows platform and Project1.exe
 #     started as a user starts it;
 #   - the simulated-chip Project1.exe opens its window;
-#   - the program's icon in Project1.exe and in the installer, 16 to 256 pixels;
+#   - the program's icon in Project1.exe, mcp2221-run.exe and the installer, 16 to 256 pixels,
+#     and the version information of each, the uninstaller's too;
 #   - the installer: installed silently, with the licence texts in its licenses folder and the
-#     uninstall key's entries; the installed program opens Form1 with the stand-in DLL beside
-#     it; the uninstaller removes the folder, the Start-menu entry and every key; with a user's
+#     uninstall key's entries, every .exe and .dll stripped; the installed program opens Form1
+#     with the stand-in DLL beside it; run again over it and cancelled, the installer leaves it
+#     as it was; run again silently, it replaces it; the uninstaller removes the folder, the Start-menu entry and every key; with a user's
 #     DLL left in the folder, it keeps the folder and that DLL, and nothing else.
 # Wine's prefix is build/wine-prefix, and its menu builder is off: nothing lands in the host's
 # menus or home.
@@ -88,14 +90,32 @@ icon_sizes() {
     echo $((bytes[6 + 14 * i] == 0 ? 256 : bytes[6 + 14 * i]))
   done | sort -n | tr '\n' ' '
 }
-for exe in build/windows/app/Project1.exe "$installer"; do
+for exe in build/windows/app/Project1.exe build/windows/app/mcp2221-run.exe "$installer"; do
   sizes=$(icon_sizes "$exe")
   [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "$exe has the icon sizes '$sizes', not 16 to 256."
 done
-copyright=$(wrestool --extract --raw --type=16 build/windows/app/Project1.exe | tr -d '\0' | strings | sed -n 's/^LegalCopyright//p')
-[[ $copyright == "Copyright (c) 2026 The MCP2221 test program developers"* ]] \
-  || fail "Project1.exe's version information has the LegalCopyright '$copyright'."
-echo "Project1.exe and the installer carry the icon, 16 to 256 pixels; Project1.exe its copyright"
+# A value of a program's version information: version_value FILE KEY.
+version_value() {
+  wrestool --extract --raw --type=16 "$1" 2>/dev/null | tr -d '\0' | strings | sed -n "s/^$2//p" | head -n 1
+}
+check_version_information() { # FILE ORIGINAL_FILENAME (empty: none expected)
+  local key said
+  said=$(version_value "$1" LegalCopyright)
+  [[ $said == "Copyright (c) 2026 The MCP2221 test program developers"* ]] \
+    || fail "$1's version information has the LegalCopyright '$said'."
+  for key in ProductVersion FileVersion; do
+    said=$(version_value "$1" $key)
+    [[ $said == 1.0.0* ]] || fail "$1's version information has the $key '$said', not 1.0.0."
+  done
+  if [ -n "$2" ]; then
+    said=$(version_value "$1" OriginalFilename)
+    [[ $said == "$2"* ]] || fail "$1's version information has the OriginalFilename '$said', not $2."
+  fi
+}
+check_version_information build/windows/app/Project1.exe Project1.exe
+check_version_information build/windows/app/mcp2221-run.exe mcp2221-run.exe
+check_version_information "$installer" ""
+echo "Project1.exe, mcp2221-run.exe and the installer carry the icon, 16 to 256 pixels, and their version information"
 
 echo "=== wine: installer ==="
 folder='C:\Tools\MCP2221 Test'
@@ -131,11 +151,17 @@ install_silently
 [ ! -e "$start_menu/Uninstall.lnk" ] || fail "The installer put an Uninstall shortcut into the Start menu."
 sizes=$(icon_sizes "$folder_unix/Uninstall.exe")
 [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "The uninstaller has the icon sizes '$sizes', not 16 to 256."
+check_version_information "$folder_unix/Uninstall.exe" ""
+# Shipped stripped: no debugging information in any program or DLL installed.
+while IFS= read -r -d '' shipped; do
+  ! i686-w64-mingw32-objdump -h "$shipped" | grep -q '\.debug' || fail "The installed $shipped carries debugging information."
+done < <(find "$folder_unix" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 licenses=$folder_unix/licenses
 for text in "MCP2221 Test Program.txt:MIT License" "Qt.txt:apt-get source qtbase-opensource-src=" \
             "Qt.txt:GNU LESSER GENERAL PUBLIC LICENSE" "Qt (Debian copyright).txt:Files: src/3rdparty/" \
             "GPL-3.txt:GNU GENERAL PUBLIC LICENSE" "GCC runtime.txt:GCC RUNTIME LIBRARY EXCEPTION" \
-            "winpthreads.txt:Permission is hereby granted" "README.txt:libwinpthread-1.dll"; do
+            "winpthreads.txt:Permission is hereby granted" "README.txt:libwinpthread-1.dll" \
+            "README.txt:mcp2221-run.exe"; do
   grep -qF "${text#*:}" "$licenses/${text%%:*}" 2>/dev/null \
     || fail "The installed licenses\\${text%%:*} lacks '${text#*:}'."
 done
@@ -151,6 +177,14 @@ size=$(uninstall_value EstimatedSize)
 echo "installed: licences, Start-menu entry, uninstall key"
 BRIDGE_INSTALLED_FOLDER=$folder passes_one build/windows/tests/wine/ProgramTests.exe "$root/build/windows/app" \
   "$root/build/windows/tests/wine" --gtest_filter='InstalledProgram.*' || fail "The installed program did not open Form1."
+# Over the installed copy: cancelled, it stays as it was; silently, it is replaced.
+BRIDGE_INSTALLED_FOLDER=$folder BRIDGE_INSTALLER=$(winepath -w "$installer") passes_one \
+  build/windows/tests/wine/ProgramTests.exe "$root/build/windows/app" "$root/build/windows/tests/wine" \
+  --gtest_filter='Installer.*' || fail "The installer run again over the installed copy and cancelled changed it."
+wineserver --wait
+install_silently
+[ "$(uninstall_value DisplayVersion)" = "REG_SZ    1.0.0" ] || fail "Installed again, the program has no uninstall key."
+echo "installed again: cancelled, the installed copy stays as it was; silently, it is replaced"
 uninstall_silently
 [ ! -d "$folder_unix" ] || fail "The uninstaller left $folder behind: $(ls -A "$folder_unix")"
 echo "uninstalled: no folder, no Start-menu entry, no key"

@@ -163,9 +163,11 @@ template <class Call> int32_t ChipBench::pass(std::string_view function, Call&& 
     const int32_t result = answer ? *answer : call();
     if (const std::chrono::microseconds busTime = std::exchange(owedBusTime_, {}); busTime.count() > 0) {
         // The transfer is on the bus; meanwhile the bench can be looked at and used.
+        ++callsOnTheBus_;
         lock.unlock();
         busWait_(busTime);
         lock.lock();
+        --callsOnTheBus_;
     }
     lastCall_ = LibraryCall{function, result};
     ++calls_;
@@ -190,6 +192,43 @@ void ChipBench::setObserver(std::function<void()> observer)
 {
     const std::lock_guard lock(mutex_);
     observer_ = std::move(observer);
+}
+
+void ChipBench::setControlListener(ControlListener listener)
+{
+    const std::lock_guard lock(mutex_);
+    controlListener_ = std::move(listener);
+}
+
+void ChipBench::used(const BenchControl& control)
+{
+    if (controlListener_)
+        controlListener_(control, callsOnTheBus_ > 0);
+}
+
+namespace {
+template <class... F> struct Overloaded : F...
+{
+    using F::operator()...;
+};
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+} // namespace
+
+void ChipBench::use(const BenchControl& used)
+{
+    std::visit(Overloaded{
+                   [this](const control::Plug& c) { setPlugged(c.plugged); },
+                   [this](const control::AdcInput& c) { setAdcInput(c.channel, c.input); },
+                   [this](const control::DrivePin& c) { drivePin(c.pin, c.drive); },
+                   [this](const control::InterruptEdge& c) { makeInterruptEdge(c.rising); },
+                   [this](const control::EepromByte& c) { setEepromByte(c.index, c.value); },
+                   [this](const control::PlanFault& c) { planFault(c.function, c.code, c.times); },
+                   [this](const control::ClearFaults&) { clearFaults(); },
+                   [this](const control::UnresponsiveAddress& c) { setUnresponsiveAddress(c.address); },
+                   [this](const control::RealBusTime& c) { setRealBusTime(c.on); },
+                   [this](const control::FactorySettings&) { restoreFactorySettings(); },
+               },
+               used);
 }
 
 BenchLook ChipBench::look() const
@@ -250,42 +289,64 @@ void ChipBench::setPlugged(bool plugged)
         return;
     plugged_ = plugged;
     chip_.setBusSupply(plugged);
+    used(control::Plug{plugged});
     changed();
 }
 
 void ChipBench::setAdcInput(std::size_t channel, device::AdcInput input)
 {
-    change([&] { chip_.setAdcInput(channel, input); });
+    change([&] {
+        chip_.setAdcInput(channel, input);
+        used(control::AdcInput{channel, chip_.outsideSignals().adcInputs.at(channel)});
+    });
 }
 
 void ChipBench::drivePin(std::size_t pin, device::Drive drive)
 {
-    change([&] { chip_.drivePin(pin, drive); });
+    change([&] {
+        chip_.drivePin(pin, drive);
+        used(control::DrivePin{pin, drive});
+    });
 }
 
 void ChipBench::makeInterruptEdge(bool rising)
 {
-    change([&] { chip_.makeInterruptEdge(rising); });
+    change([&] {
+        chip_.makeInterruptEdge(rising);
+        used(control::InterruptEdge{rising});
+    });
 }
 
 void ChipBench::setEepromByte(uint8_t index, uint8_t value)
 {
-    change([&] { chip_.setEepromByte(index, value); });
+    change([&] {
+        chip_.setEepromByte(index, value);
+        used(control::EepromByte{index, value});
+    });
 }
 
 void ChipBench::planFault(std::string_view function, int32_t code, int32_t times)
 {
-    change([&] { faults_.plan(function, code, times); });
+    change([&] {
+        faults_.plan(function, code, times);
+        used(control::PlanFault{std::string(function), code, std::max(times, 0)});
+    });
 }
 
 void ChipBench::clearFaults()
 {
-    change([&] { faults_.clear(); });
+    change([&] {
+        faults_.clear();
+        used(control::ClearFaults{});
+    });
 }
 
 void ChipBench::setUnresponsiveAddress(std::optional<int32_t> address)
 {
-    change([&] { chip_.setUnresponsiveAddress(address); });
+    change([&] {
+        chip_.setUnresponsiveAddress(address);
+        used(control::UnresponsiveAddress{address});
+    });
 }
 
 void ChipBench::setRealBusTime(bool on)
@@ -294,10 +355,14 @@ void ChipBench::setRealBusTime(bool on)
     change([&] {
         chip_.setBusWait(on ? i2c::BusWait([this](std::chrono::microseconds time) { owedBusTime_ += time; })
                             : i2c::BusWait{});
+        used(control::RealBusTime{on});
     });
 }
 
 void ChipBench::restoreFactorySettings()
 {
-    change([&] { chip_.restoreFactorySettings(); });
+    change([&] {
+        chip_.restoreFactorySettings();
+        used(control::FactorySettings{});
+    });
 }

@@ -14,13 +14,16 @@
 //   2. a fault planned for the function answers its code in place of the chip (FaultPlan.h);
 //   3. otherwise the chip answers.
 // After every call and every change made here the observer is told, on the thread that made the
-// call or the change; it should only note that something changed and look later.
+// call or the change; it should only note that something changed and look later. The control
+// listener is told what each use of a control did (BenchControl.h), so that a session can be
+// written down with its calls; use() makes such a use happen again.
 //
 // Safe from any thread: the program's calls come from its library thread while the panel looks
 // and acts on the window's. Everything the bench and its chip hold is behind one lock, taken for
 // a call's way through the cable or one look or change, never while a transfer waits out its
 // real bus time: the bench can be looked at and used while a slow transfer is on the bus.
 
+#include "BenchControl.h"
 #include "FaultPlan.h"
 #include "SimulatedChip.h"
 
@@ -138,6 +141,14 @@ public:
     // Told after every library call and every change made here, with the bench's lock held: it
     // must not call the bench back. Once this returns, the observer before it is not told again.
     void setObserver(std::function<void()> observer);
+    // Told after each use of a control below that changed something (plugging in a cable that is
+    // in changes nothing), on the thread that used it, with the lock held: it must not call the
+    // bench back. `whileACallIsOnTheBus`: it came while a transfer waited out its real bus time,
+    // after its call had passed the cable.
+    using ControlListener = std::function<void(const BenchControl& used, bool whileACallIsOnTheBus)>;
+    void setControlListener(ControlListener listener);
+    // Uses a control as `used` says.
+    void use(const BenchControl& used);
 
     // Unplugged, a bus-powered chip loses its power and a self-powered one runs on. Plugging in
     // a chip without power powers it up: it starts from its power-up settings, as after a reset;
@@ -168,6 +179,8 @@ private:
     template <class Change> void change(Change&& makeChange);
     // Tells the observer; the lock is held.
     void changed();
+    // Tells the control listener; the lock is held.
+    void used(const BenchControl& control);
 
     // Guards chip_ to observer_. With real bus time the chip's bus adds each transfer's time
     // to owedBusTime_, and the call waits it out with busWait_ once it has let go of the lock.
@@ -179,6 +192,8 @@ private:
     std::optional<LibraryCall> lastCall_;
     uint64_t calls_ = 0;
     std::function<void()> observer_;
+    ControlListener controlListener_;
+    int callsOnTheBus_ = 0; // calls waiting out their transfer's bus time, the lock let go
 
     // Set once when made.
     const BenchLook unchanging_; // the chip's strings and versions, which every look starts from

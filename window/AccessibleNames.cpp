@@ -149,7 +149,7 @@ QString nameInBox(const QLineEdit* field, const Box& box)
         parts << label->text().trimmed();
         if (heading && !topCaption)
             parts << heading->text().trimmed();
-    } else if (heading && field->isEnabled() == false) {
+    } else if (heading && !field->isEnabled()) {
         parts << heading->text().trimmed(); // "Response 1"
     } else {
         parts << field->text().trimmed(); // what it holds: "VID", "New_PID"
@@ -248,12 +248,6 @@ void markResultField(QLineEdit* field)
 }
 
 } // namespace
-
-QString formFieldName(const QLineEdit* field)
-{
-    const auto* box = qobject_cast<const QGroupBox*>(field->parentWidget());
-    return box ? nameInBox(field, Box(box)) : QString();
-}
 
 void nameFormControls(QWidget* page)
 {

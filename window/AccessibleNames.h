@@ -11,14 +11,8 @@
 // disabled, and say whose result they show; a result written into one is announced as a
 // change of its text, as Qt announces any change of a line edit's text.
 
-#include <QString>
-
-class QLineEdit;
 class QWidget;
 
 // Names every field and grid of `page` (a page of the form, or the form itself) that has no
 // name yet, and marks its result fields read-only. Nothing the form shows or does changes.
 void nameFormControls(QWidget* page);
-
-// The name the walk gives `field`; empty outside a group box.
-QString formFieldName(const QLineEdit* field);

@@ -17,6 +17,14 @@ namespace {
 // A failed call's row: its result in dark red words, the row on a light red ground.
 constexpr QRgb kFailedText = 0xB00000;
 constexpr QRgb kFailedRow = 0xFFE4E4;
+// What was done on the bench: dark blue words on a light blue ground.
+constexpr QRgb kBenchText = 0x1F3F8F;
+constexpr QRgb kBenchRow = 0xE4ECFF;
+
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
 
 // Cells longer than this show their start; the tooltip and the copies have all of it.
 constexpr int kShownCharacters = 400;
@@ -50,7 +58,7 @@ CallLogModel::Kept CallLogModel::kept() const
     if (!recorder_)
         return {1, records_.size() + 1, dropped_};
     const CallRecorder::Kept kept = recorder_->kept();
-    return {kept.first, kept.next, kept.dropped};
+    return {kept.first, kept.next, kept.dropped, kept.replaced};
 }
 
 template <class Visit> bool CallLogModel::read(uint64_t place, Visit visit) const
@@ -86,6 +94,19 @@ int CallLogModel::columnCount(const QModelIndex& parent) const
 
 QString CallLogModel::cellText(const calls::CallRecord& record, int column)
 {
+    if (record.isBench()) {
+        switch (column) {
+        case Function:
+            return latin1(script::benchName(record.bench.kind));
+        case Arguments:
+            return QString::fromStdString(script::formatBenchArguments(record.bench));
+        case Sequence:
+        case Time:
+            break;
+        default:
+            return QString();
+        }
+    }
     switch (column) {
     case Sequence:
         return QString::number(record.sequence);
@@ -133,10 +154,14 @@ QVariant CallLogModel::data(const QModelIndex& index, int role) const
         case Qt::ForegroundRole:
             if (record.failed() && column == Result)
                 value = QBrush(QColor(kFailedText));
+            else if (record.isBench())
+                value = QBrush(QColor(kBenchText));
             break;
         case Qt::BackgroundRole:
             if (record.failed())
                 value = QBrush(QColor(kFailedRow));
+            else if (record.isBench())
+                value = QBrush(QColor(kBenchRow));
             break;
         case Qt::TextAlignmentRole:
             if (column == Sequence || column == Duration)
@@ -178,6 +203,14 @@ void CallLogModel::fetch()
     fetchPending_ = false;
     const Kept now = kept();
     dropped_ = now.dropped;
+    if (now.replaced != replaced_) {
+        // A bench action took the last record's place (a slider dragged): its row shows it.
+        replaced_ = now.replaced;
+        if (!rows_.empty() && rows_.back() + 1 == next_ && rows_.back() >= now.first) {
+            const int last = rowCount() - 1;
+            emit dataChanged(index(last, 0), index(last, ColumnCount - 1));
+        }
+    }
     if (now.first == first_ && now.next == next_)
         return;
     takeIn(now);

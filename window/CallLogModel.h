@@ -94,7 +94,7 @@ signals:
 private:
     struct Kept
     {
-        uint64_t first = 1, next = 1, dropped = 0;
+        uint64_t first = 1, next = 1, dropped = 0, replaced = 0;
     };
     Kept kept() const;
     // Calls `visit` with the record at that place: a recorder's sequence number, or a file's
@@ -114,5 +114,6 @@ private:
     uint64_t dropped_ = 0;
     uint64_t cleared_ = 0;
     int64_t lastClearMs_ = 0;
+    uint64_t replaced_ = 0; // the recorder's count of last records replaced, when last fetched
     std::atomic<bool> fetchPending_{false};
 };

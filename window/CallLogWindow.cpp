@@ -194,7 +194,9 @@ CallLogWindow* CallLogWindow::openSession(const QString& fileName, QWidget* pare
     return window;
 }
 
-void CallLogWindow::offerOn(QWidget& form)
+namespace {
+
+QAction* addCallLogEntry(QWidget& form)
 {
     auto* open = new QAction(QStringLiteral("Call log…"), &form);
     open->setObjectName(QStringLiteral("CallLogAction"));
@@ -202,8 +204,25 @@ void CallLogWindow::offerOn(QWidget& form)
     open->setShortcutContext(Qt::WindowShortcut);
     open->setProperty(kFieldMenuEntry, true);
     form.addAction(open);
+    return open;
+}
+
+} // namespace
+
+void CallLogWindow::offerOn(QWidget& form)
+{
     besideOf_ = &form;
-    connect(open, &QAction::triggered, this, &CallLogWindow::showAndRaise);
+    connect(addCallLogEntry(form), &QAction::triggered, this, &CallLogWindow::showAndRaise);
+}
+
+void CallLogWindow::offerOn(QWidget& form, std::function<CallLogWindow&()> window)
+{
+    QAction* open = addCallLogEntry(form);
+    connect(open, &QAction::triggered, open, [&form, window = std::move(window)] {
+        CallLogWindow& log = window();
+        log.besideOf_ = &form;
+        log.showAndRaise();
+    });
 }
 
 void CallLogWindow::showAndRaise()

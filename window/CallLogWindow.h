@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class CallLogModel;
 class CallRecorder;
 class QLabel;
@@ -40,6 +42,8 @@ public:
 
     // Ctrl+L on `form`, and "Call log…" in the right-click menus of its fields and grids.
     void offerOn(QWidget& form);
+    // The same for a window made when first asked for: `window` makes it, or gives the one made.
+    static void offerOn(QWidget& form, std::function<CallLogWindow&()> window);
     // Shown in front; the first time beside the window it was offered on.
     void showAndRaise();
     // The first time shown, the window goes beside `form` (see besideFrameGeometry).

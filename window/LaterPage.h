@@ -21,9 +21,11 @@ public:
         return ui_.get();
     }
 
-    // Creates the page's controls inside `page`, its empty page widget.
+    // Creates the page's controls inside `page`, its empty page widget, unless they are there.
     template <class PageWidget> void build(PageWidget* page)
     {
+        if (ui_)
+            return;
         ui_ = std::make_unique<PageUi>();
         ui_->setupUi(page);
     }

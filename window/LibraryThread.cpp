@@ -96,6 +96,7 @@ struct LibraryThread::Shared
         explicit Worker(Shared& shared) : shared_(shared) {}
         bool event(QEvent* event) override
         {
+            shared_.handedOver();
             if (event->type() != kCallEvent)
                 return QObject::event(event);
             Call& call = static_cast<CallEvent*>(event)->call;
@@ -117,16 +118,21 @@ struct LibraryThread::Shared
     class Waiter final : public QObject
     {
     public:
+        explicit Waiter(Shared& shared) : shared_(shared) {}
         QEventLoop* loop = nullptr;
         unsigned awaited = 0;
         bool event(QEvent* event) override
         {
+            shared_.handedOver();
             if (event->type() != kReturnedEvent)
                 return QObject::event(event);
             if (loop && static_cast<ReturnedEvent*>(event)->number == awaited)
                 loop->quit();
             return true;
         }
+
+    private:
+        Shared& shared_;
     };
 
     // On each main window: a close while a call is in flight starts the close limit.
@@ -150,7 +156,7 @@ struct LibraryThread::Shared
     std::vector<QPointer<QWidget>> windows;
     bool inFlight = false; // on the window's thread
     unsigned calls = 0;
-    Waiter waiter;
+    Waiter waiter{*this};
     CloseNotice closeNotice{*this};
     std::unique_ptr<WindowCloseRequests> closeRequests;
     bool closeRequestsTried = false;
@@ -180,6 +186,7 @@ struct LibraryThread::Shared
         thread.quit();
         if (!thread.wait(std::chrono::duration_cast<std::chrono::milliseconds>(kCloseLimit).count()))
             endWithoutTheCall(program, "the program began to end; it ends without waiting for the call");
+        handedOver(); // what the ended thread did is done
         delete worker;
     }
 
@@ -188,12 +195,17 @@ struct LibraryThread::Shared
     {
         std::unique_lock lock(mutex);
         returnedCall = number;
-        const bool wake = waitingCall == number;
+        auto wake = waitingCall == number ? std::make_unique<ReturnedEvent>(number) : nullptr;
+        changed.notify_all(); // under the lock: once the thread has ended, ~Shared may destroy it
         lock.unlock();
-        changed.notify_all();
         if (wake)
-            QCoreApplication::postEvent(&waiter, new ReturnedEvent(number));
+            QCoreApplication::postEvent(&waiter, wake.release());
     }
+
+    // Qt hands a posted event over to the receiving thread under locks of its own; taking this
+    // one too, after the event was made under it, shows that hand-over to ThreadSanitizer, which
+    // does not see into Qt.
+    void handedOver() { const std::lock_guard lock(mutex); }
 
     bool hasReturned(unsigned number)
     {
@@ -349,6 +361,7 @@ void LibraryThread::run(const std::function<void()>& body)
     d.watchCloseRequests();
 
     Call call{&body, 0, nullptr, {}};
+    auto callEvent = std::make_unique<CallEvent>(call);
     {
         const std::lock_guard lock(d.mutex);
         call.number = ++d.calls;
@@ -374,7 +387,7 @@ void LibraryThread::run(const std::function<void()>& body)
             InFlight& operator=(const InFlight&) = delete;
         } inFlight(d, call.number);
 
-        QCoreApplication::postEvent(d.worker, new CallEvent(call));
+        QCoreApplication::postEvent(d.worker, callEvent.release());
         if (!d.returnsWithin(call.number, kBusyAfter)) {
             busy = true;
             const BusyCursor cursor;

@@ -142,14 +142,22 @@ void SessionLog::flush()
                     .toUtf8();
         written_ = kept.first;
     }
+    const auto append = [&](const calls::CallRecord& record) {
+        text += QByteArray::fromStdString(script::formatCall(record));
+        text += QStringLiteral("  # %1 at %2, %3 µs\n")
+                    .arg(record.sequence)
+                    .arg(timeOfDay(record.timeOfDayMs))
+                    .arg(record.durationUs)
+                    .toUtf8();
+    };
+    // A bench action that took the place of the last line written (the same setting set again,
+    // a slider dragged) is written once more: the line after it sets what it set.
+    if (kept.replaced != replaced_ && written_ == kept.next && written_ > kept.first)
+        recorder_.read(written_ - 1, append);
+    replaced_ = kept.replaced;
     for (; written_ < kept.next; ++written_)
         recorder_.read(written_, [&](const calls::CallRecord& record) {
-            text += QByteArray::fromStdString(script::formatCall(record));
-            text += QStringLiteral("  # %1 at %2, %3 µs\n")
-                        .arg(record.sequence)
-                        .arg(timeOfDay(record.timeOfDayMs))
-                        .arg(record.durationUs)
-                        .toUtf8();
+            append(record);
             ++callsWritten_;
         });
     if (!text.isEmpty() || !pending_.isEmpty())
@@ -318,13 +326,13 @@ bool SessionLog::load(const QString& fileName, Loaded& loaded, QString& error)
                 ++unreadable;
             continue;
         }
-        if (call->kind != script::Line::Call)
-            continue;
         calls::CallRecord record;
+        if (call->isBench()) // what was done on the bench: a row of its own
+            record.bench = call->bench;
         record.function = call->function;
         record.arguments = call->arguments;
         // The log writes each result and array exactly: what it expects is what the call gave.
-        record.threw = !call->result;
+        record.threw = !call->result && !call->isBench();
         record.result = call->result ? static_cast<int32_t>(call->result->low) : 0;
         const std::vector<std::size_t> places = script::outputPlaces(call->function);
         for (std::size_t i = 0; i < places.size() && i < call->outputs.size(); ++i)

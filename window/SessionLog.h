@@ -104,7 +104,8 @@ private:
     const qint64 begunMs_; // the clock read alone: the local time waits for the first call
     mutable QString fileName_;
     QFile file_;
-    uint64_t written_ = 1; // the recorder's next call to write
+    uint64_t written_ = 1;  // the recorder's next call to write
+    uint64_t replaced_ = 0; // the recorder's count of last records replaced, when last written
     uint64_t callsWritten_ = 0;
     QByteArray pending_; // written but not yet on disk (the file could not be written)
     QString error_;

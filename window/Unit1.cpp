@@ -143,6 +143,41 @@ void TForm1::buildPages()
     wireI2cPage();
 }
 
+void TForm1::buildNextPage()
+{
+    if (pagesBuilt_)
+        return;
+    // One page a pass of the event loop, so that what else waits (another window's first
+    // frame, a key) waits for one page at most, not for all seven.
+    switch (nextPage_++) {
+    case 0:
+        usbPage.build(ui->TabSheet2);
+        break;
+    case 1:
+        clockPage.build(ui->TabSheet4);
+        break;
+    case 2:
+        gpioPage.build(ui->TabSheet5);
+        break;
+    case 3:
+        dacAdcPage.build(ui->TabSheet6);
+        break;
+    case 4:
+        initialValuesPage.build(ui->TabSheet7);
+        break;
+    case 5:
+        devicePage.build(ui->TabSheet8);
+        break;
+    case 6:
+        i2cPage.build(ui->TabSheet9);
+        break;
+    default:
+        buildPages();
+        return;
+    }
+    QMetaObject::invokeMethod(this, &TForm1::buildNextPage, Qt::QueuedConnection);
+}
+
 void TForm1::preparePage(QWidget* page)
 {
     prepareFields(page);
@@ -157,7 +192,7 @@ void TForm1::showEvent(QShowEvent* event)
         return;
     placed_ = true;
     if (QWindow* shown = windowHandle())
-        afterFirstFrame(*shown, *this, [this] { buildPages(); });
+        afterFirstFrame(*shown, *this, [this] { buildNextPage(); });
     // The window exists by now, so its frame is known where the system tells it before the
     // window appears (Windows; on X11 only once a window manager has framed it).
     const QScreen* shownOn = screen();

@@ -45,9 +45,10 @@ public:
     int32_t usbMessageCounter() const { return UsbMessageCounter; }
 
     // Builds the pages not built yet, all of them in tab order, so that every control exists.
-    // The window does this itself right after its first frame is painted, or at once when the
-    // page shown changes first or its code needs a control of a page not built; code that
-    // finds controls by name (tests, tools) calls it first.
+    // The window does this itself right after its first frame is painted, a page at a time with
+    // the event loop running in between, or at once when the page shown changes first or its
+    // code needs a control of a page not built; code that finds controls by name (tests, tools)
+    // calls it first.
     void buildPages();
     bool pagesBuilt() const { return pagesBuilt_; }
 
@@ -136,6 +137,9 @@ private:
     // Colours the page's fields, gives each its right-click menu and names its controls for
     // assistive technology (AccessibleNames.h), once the page is built.
     void preparePage(QWidget* page);
+    // Builds the controls of the next page not built, then queues the next step; the last step
+    // is buildPages, which colours and wires them all.
+    void buildNextPage();
 
     // One block of connections per page.
     void wireInitializePage();
@@ -155,6 +159,7 @@ private:
     Page<Ui::DevicePage> devicePage;
     Page<Ui::I2cPage> i2cPage;
     bool pagesBuilt_ = false;
+    int nextPage_ = 0; // of the steps after the first frame
     DeviceWrapper& wrapper_;
     int32_t UsbMessageCounter = 0;
     bool placed_ = false;

@@ -1,8 +1,9 @@
-// The pages after the first are built after the window's first frame: before it only the
-// Initialize page and the tab bar exist, after it every page, and whichever way a page came to
-// be built it looks and tabs the same.
+// The pages after the first are built after the window's first frame, a page at a time: before
+// it only the Initialize page and the tab bar exist, after it every page, and whichever way a
+// page came to be built it looks and tabs the same.
 
 #include "support/WindowTestSupport.h"
+#include "window/FirstFrame.h"
 #include "window/StringGrid.h"
 
 #include <QImage>
@@ -104,6 +105,31 @@ private slots:
         QCOMPARE(f.pages()->currentIndex(), 0);
     }
 
+    // The pages are built a page a pass of the event loop: what comes in meanwhile (here a step
+    // queued from the first frame on, as another window's first frame or a key would come) waits
+    // for one page at most, not for all seven.
+    void theEventLoopRunsBetweenThePages()
+    {
+        UnbuiltForm f;
+        f.show();
+        bool pagesBuiltThen = true;
+        int pagesThen = -1;
+        afterFirstFrame(*f.form.windowHandle(), f.form, [&] {
+            QMetaObject::invokeMethod(
+                &f.form,
+                [&] {
+                    pagesBuiltThen = f.form.pagesBuilt();
+                    pagesThen = 0;
+                    for (const QString& name : kLaterPages)
+                        pagesThen += !f.page(name)->children().isEmpty();
+                },
+                Qt::QueuedConnection);
+        });
+        QTRY_VERIFY(f.form.pagesBuilt());
+        QVERIFY2(!pagesBuiltThen, "every page was built before the event loop ran again");
+        QVERIFY2(pagesThen >= 0 && pagesThen <= 1, qPrintable(QString("%1 pages built by then").arg(pagesThen)));
+    }
+
     // A person who changes the page before the others are built sees it complete at once, the
     // I2C page with its send grid numbered.
     void aPageChosenFirstIsBuiltAtOnce_data()
@@ -153,6 +179,7 @@ private slots:
         QTest::addColumn<int>("way");
         QTest::newRow("after the first frame") << 1;
         QTest::newRow("the last page chosen first") << 2;
+        QTest::newRow("the last page chosen while the pages are built") << 3;
     }
     void everyWayOfBuildingGivesTheSameWindow()
     {
@@ -171,6 +198,17 @@ private slots:
             f.show();
             if (way == 2)
                 f.pages()->setCurrentIndex(7);
+            if (way == 3) // after the first page built after the first frame
+                afterFirstFrame(*f.form.windowHandle(), f.form, [&f] {
+                    QMetaObject::invokeMethod(
+                        &f.form,
+                        [&f] {
+                            if (f.form.pagesBuilt() || f.page(kLaterPages.first())->children().isEmpty())
+                                qFatal("not one page built yet, or every page");
+                            f.pages()->setCurrentIndex(7);
+                        },
+                        Qt::QueuedConnection);
+                });
             if (!QTest::qWaitForWindowActive(&f.form) || !QTest::qWaitFor([&] { return f.form.pagesBuilt(); }))
                 qFatal("the form was not shown with its pages");
             seen.stops = tabStops(f.form);

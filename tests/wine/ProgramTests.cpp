@@ -6,7 +6,8 @@
 //
 //   ProgramTests.exe <folder of the built Project1.exe> <folder of WineTests' stand-ins>
 //
-// With BRIDGE_INSTALLED_FOLDER set, InstalledProgram checks an installed copy the same way.
+// With BRIDGE_INSTALLED_FOLDER set, InstalledProgram checks an installed copy the same way; with
+// BRIDGE_INSTALLER set too, Installer runs that installer over it as a user would, and cancels.
 
 #include "TopLevelWindows.h"
 #include "dll/WindowsText.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +89,7 @@ public:
         }
     }
     bool started() const { return started_; }
+    std::vector<Shown> windows() const { return windowsOf(process_.dwProcessId); }
 
     // The first visible top-level window whose class is `windowClass` (empty: any), within 60 s.
     std::optional<Shown> waitForWindow(const std::wstring& windowClass = {}) const
@@ -225,6 +228,81 @@ TEST(InstalledProgram, OpensForm1WithTheDllBesideIt)
     fs::copy_file(standIns / "program" / kDll, folder / kDll, fs::copy_options::overwrite_existing);
     expectOpensForm1(folder);
     fs::remove(folder / kDll); // the user's DLL: the uninstaller leaves it alone
+}
+
+// Every file of a folder with its size and time of last change, by its path inside the folder.
+std::vector<std::string> filesOf(const fs::path& folder)
+{
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.push_back(narrow(fs::relative(entry.path(), folder).wstring()) + " " +
+                            std::to_string(entry.file_size()) + " " +
+                            std::to_string(entry.last_write_time().time_since_epoch().count()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A window of `process` of the message boxes' class other than `besides`, within 60 s.
+HWND waitForDialog(const RunningProgram& program, HWND besides, const std::function<bool(HWND)>& wanted)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const Shown& shown : program.windows())
+            if (shown.className == toplevel::kMessageBoxClass && shown.window != besides && wanted(shown.window))
+                return shown.window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return nullptr;
+}
+
+std::string messageOf(HWND box)
+{
+    const HWND text = GetDlgItem(box, toplevel::kMessageBoxText);
+    return text ? narrow(windowText(text)) : std::string();
+}
+
+void press(HWND dialog, int button)
+{
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
+
+// Run over the installed copy of the same version, the installer asks to install it again (not
+// to replace an "old" version); agreed to, then cancelled on its first page, it leaves the
+// installed copy as it was: every file, none changed.
+TEST(Installer, AReinstallCancelledLeavesTheInstalledCopyAsItWas)
+{
+    const char* installed = std::getenv("BRIDGE_INSTALLED_FOLDER");
+    const char* installer = std::getenv("BRIDGE_INSTALLER");
+    if (!installed || !installer)
+        GTEST_SKIP() << "BRIDGE_INSTALLED_FOLDER or BRIDGE_INSTALLER is not set";
+    const fs::path folder = argumentPath(installed);
+    ASSERT_TRUE(fs::exists(folder / "Project1.exe")) << narrow(folder.wstring());
+    const std::vector<std::string> before = filesOf(folder);
+
+    RunningProgram setup(argumentPath(installer));
+    ASSERT_TRUE(setup.started());
+    const HWND question = waitForDialog(setup, nullptr, [](HWND box) { return !messageOf(box).empty(); });
+    ASSERT_TRUE(question) << "the installer asked nothing";
+    const std::string asked = messageOf(question);
+    EXPECT_NE(asked.find("1.0.0 is already installed"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("Install it again?"), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("old"), std::string::npos) << asked;
+    press(question, IDOK);
+
+    // The wizard's first page, then Cancel and the question whether to quit.
+    const HWND wizard = waitForDialog(setup, question, [](HWND window) {
+        return IsWindow(window) && GetDlgItem(window, IDCANCEL) && messageOf(window).empty();
+    });
+    ASSERT_TRUE(wizard) << "the installer showed no page after the question";
+    EXPECT_EQ(filesOf(folder), before) << "the installed copy changed before the installation began";
+    press(wizard, IDCANCEL);
+    const HWND quit = waitForDialog(setup, wizard, [](HWND box) { return !messageOf(box).empty(); });
+    ASSERT_TRUE(quit) << "the installer did not ask whether to quit";
+    press(quit, IDYES);
+    ASSERT_TRUE(setup.exitCode().has_value()) << "the installer did not end";
+    EXPECT_EQ(filesOf(folder), before);
 }
 
 } // namespace

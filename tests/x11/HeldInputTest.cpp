@@ -34,7 +34,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         resize(320, 240);
         connect(new QShortcut(QKeySequence("Ctrl+K"), this), &QShortcut::activated, this,
-                [this] { say("shortcut Ctrl+K"); });
+                [] { say("shortcut Ctrl+K"); });
     }
 
     static void say(const QString& line)
