@@ -52,6 +52,17 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// A piece of a line as a message quotes it, never more than 40 characters of it: a message,
+// however many of its characters must be written as \xNN, stays short.
+std::string quoteShort(std::string_view text)
+{
+    constexpr std::size_t kMost = 40;
+    std::string quoted = quote(text.substr(0, kMost));
+    if (text.size() > kMost)
+        quoted.insert(quoted.size() - 1, "...");
+    return quoted;
+}
+
 std::string hexByte(int32_t value)
 {
     char text[8];
@@ -86,7 +97,7 @@ bool number(std::string_view text, int64_t min, int64_t max, const std::string& 
     uint64_t magnitude = 0;
     const auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
     if (digits.empty() || end != digits.data() + digits.size() || status != std::errc()) {
-        error = what + " is a number, not " + quote(text);
+        error = what + " is a number, not " + quoteShort(text);
         return false;
     }
     const int64_t signedValue = magnitude > (uint64_t(1) << 40)
@@ -117,7 +128,7 @@ bool word(std::string_view text, const std::array<std::string_view, N>& words, c
     std::string choices;
     for (std::size_t i = 0; i < N; ++i)
         choices += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(words[i]);
-    error = what + " is " + choices + ", not " + quote(text);
+    error = what + " is " + choices + ", not " + quoteShort(text);
     return false;
 }
 
@@ -134,7 +145,7 @@ bool numbered(std::string_view text, std::string_view prefix, int32_t first, int
         }
     }
     error = what + " is " + std::string(prefix) + std::to_string(first) + " to " + std::string(prefix) +
-            std::to_string(first + count - 1) + ", not " + quote(text);
+            std::to_string(first + count - 1) + ", not " + quoteShort(text);
     return false;
 }
 
@@ -154,7 +165,7 @@ bool millivolts(std::string_view text, int32_t& value, std::string& error)
         ++at;
         while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9') {
             if (++decimals > 3) {
-                error = what + " " + quote(text) + " has more than three decimals";
+                error = what + " " + quoteShort(text) + " has more than three decimals";
                 return false;
             }
             thousandths = thousandths * 10 + (rest[at++] - '0');
@@ -165,7 +176,7 @@ bool millivolts(std::string_view text, int32_t& value, std::string& error)
     const std::string_view unit = trimmed(rest.substr(at));
     int64_t total = 0;
     if (!hasWhole && decimals == 0) {
-        error = what + " is in volts (1.200 V) or millivolts (1200 mV), or Wave, not " + quote(text);
+        error = what + " is in volts (1.200 V) or millivolts (1200 mV), or Wave, not " + quoteShort(text);
         return false;
     }
     if (unit == "V") {
@@ -173,11 +184,11 @@ bool millivolts(std::string_view text, int32_t& value, std::string& error)
     } else if (unit == "mV" && decimals == 0 && rest.find('.') == std::string_view::npos) {
         total = whole;
     } else {
-        error = what + " is in volts (1.200 V) or whole millivolts (1200 mV), not " + quote(text);
+        error = what + " is in volts (1.200 V) or whole millivolts (1200 mV), not " + quoteShort(text);
         return false;
     }
     if (total > kMaxMillivolts) {
-        error = what + " " + quote(text) + " is above the supply, " + volts(kMaxMillivolts);
+        error = what + " " + quoteShort(text) + " is above the supply, " + volts(kMaxMillivolts);
         return false;
     }
     value = static_cast<int32_t>(total);
@@ -218,7 +229,7 @@ bool readArguments(BenchAction& action, const std::vector<std::string_view>& arg
         }
         if (!number(arguments[0], 0, kMaxAddress, of("the address"), action.target, error, true)) {
             if (error.find(" is a number,") != std::string::npos)
-                error = of("the address") + " is a number or None, not " + quote(arguments[0]);
+                error = of("the address") + " is a number or None, not " + quoteShort(arguments[0]);
             return false;
         }
         return true;
@@ -232,7 +243,7 @@ bool readArguments(BenchAction& action, const std::vector<std::string_view>& arg
     case BenchKind::PlanFault: {
         const std::optional<calls::Function> function = calls::functionNamed(arguments[0]);
         if (!function) {
-            error = "no library function is called " + quote(arguments[0]) + " (" + name + ")";
+            error = "no library function is called " + quoteShort(arguments[0]) + " (" + name + ")";
             return false;
         }
         action.function = *function;
@@ -300,7 +311,7 @@ std::optional<BenchAction> readBenchAction(std::string_view text, std::string& e
         std::string names;
         for (const KindInfo& candidate : kKinds)
             names += (names.empty() ? "" : ", ") + std::string(candidate.name);
-        error = "no bench action is called " + quote(name);
+        error = "no bench action is called " + quoteShort(name);
         if (name.size() <= 30) // a misspelt one: the right spelling is among them
             error += "; they are " + names;
         return std::nullopt;
@@ -312,8 +323,9 @@ std::optional<BenchAction> readBenchAction(std::string_view text, std::string& e
     }
     const std::string_view after = trimmed(line.substr(close + 1));
     if (!after.empty()) {
-        error = after.substr(0, 2) == "->" ? std::string(name) + " gives nothing back: a bench line takes no -> ..."
-                                           : "unexpected " + quote(after) + " after " + std::string(name) + "(...)";
+        error = after.substr(0, 2) == "->"
+                    ? std::string(name) + " gives nothing back: a bench line takes no -> ..."
+                    : "unexpected " + quoteShort(after) + " after " + std::string(name) + "(...)";
         return std::nullopt;
     }
     std::vector<std::string_view> arguments;

@@ -1,8 +1,9 @@
-// A session on the simulated chip as app/ wires the program (ProgramWindows), with what is done on the bench
-// panel among the presses on Form1: the panel's actions stand in the call log in order with the
-// calls, in their own colour, are saved by Save as… and replayed by mcp2221-run with every line
-// matching. Also: the bench's controls and the bench lines map both ways, and an action made
-// while a transfer is on the bus is recorded after that transfer's call.
+// A session on the simulated chip as app/ wires the program (ProgramWindows), with what is done
+// on the bench panel among the presses on Form1: the panel's actions stand in the call log in
+// order with the calls, in their own colour, are saved by Save as… and replayed by mcp2221-run
+// with every line matching. Also: the bench's controls and the bench lines map both ways, a
+// dragged setting is one row that follows it, the session's file keeps the actions, and an
+// action made while a transfer is on the bus is recorded after that transfer's call.
 
 #include "app/Backend.h"
 #include "app/ProgramWindows.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -166,6 +168,26 @@ private slots:
         QCOMPARE(benchLine(control::UnresponsiveAddress{0x150}),
                  std::optional(make(BenchKind::NothingAcknowledges, script::kNoAddress)));
         QCOMPARE(benchLine(control::PlanFault{"NoSuchFunction", -5, 1}), std::nullopt);
+    }
+
+    // A slider dragged is one row, which shows where it stopped as it moves.
+    void aReplacedActionChangesItsRowInTheLog()
+    {
+        SimulatedChip chip;
+        CallRecorder recorder(chip);
+        CallLogModel model(recorder);
+        recorder.noteBench(make(script::BenchKind::AdcInput, 0, 1000));
+        model.fetch();
+        QCOMPARE(model.rowCount(), 1);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        recorder.noteBench(make(script::BenchKind::AdcInput, 0, 1100));
+        model.fetch();
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), 0);
+        QCOMPARE(model.index(0, CallLogModel::Arguments).data().toString(), QString("ADC1, 1.100 V"));
+        model.fetch();
+        QCOMPARE(changed.count(), 1); // told once
     }
 
     // The session's file on disk has the actions among the calls; a setting set again after its

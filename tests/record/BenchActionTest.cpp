@@ -147,6 +147,19 @@ TEST(BenchActionTest, ALineThatCannotBeReadSaysWhatIsWrong)
     }
 }
 
+TEST(BenchActionTest, AMessageQuotesALongOrUnprintablePieceShortAndEscaped)
+{
+    for (const std::string& line :
+         {"@Unplug" + std::string(200, '\xAE') + "()", "@FromOutside(GP2, " + std::string(300, 'x') + ")",
+          "@AdcInput(ADC1, " + std::string(300, '\x01') + " V)"}) {
+        std::string error;
+        EXPECT_FALSE(script::readLine(line, 1, error).has_value());
+        EXPECT_LT(error.size(), 400u) << error;
+        for (const char c : error)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << error;
+    }
+}
+
 TEST(BenchActionTest, BenchLinesStandInOrderAmongTheCallsOfAScript)
 {
     const script::Script read = script::read("DllInit() -> 0\n"

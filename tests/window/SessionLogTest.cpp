@@ -31,10 +31,11 @@
 
 namespace {
 
+// Read as text: on Windows the files end their lines with CRLF, which this reads as LF.
 QString readAll(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     return QString::fromUtf8(file.readAll());
 }
