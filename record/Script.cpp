@@ -826,24 +826,30 @@ std::optional<Line> readAnyLine(std::string_view text, std::size_t number, std::
 
 std::string quote(std::string_view text)
 {
+    // At most kQuotedMost characters between the quotes, escapes counted as they are shown, so a
+    // line of unprintable bytes is not quoted four times as long.
     std::string quoted = "'";
-    const std::size_t shown = std::min(text.size(), kQuotedMost);
-    for (std::size_t i = 0; i < shown; ++i) {
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
+        std::string piece;
         if (c == '\r') {
-            quoted += "\\r";
+            piece = "\\r";
         } else if (c == '\n') {
-            quoted += "\\n";
+            piece = "\\n";
         } else if (c == '\t') {
-            quoted += "\\t";
+            piece = "\\t";
         } else if (c < 0x20 || c >= 0x7F) {
-            quoted += "\\x";
-            appendHex(quoted, c, 2);
+            piece = "\\x";
+            appendHex(piece, c, 2);
         } else {
-            quoted += static_cast<char>(c);
+            piece = static_cast<char>(c);
         }
+        if (quoted.size() - 1 + piece.size() > kQuotedMost)
+            break;
+        quoted += piece;
     }
-    if (shown < text.size())
+    if (i < text.size())
         quoted += "...";
     quoted += '\'';
     return quoted;

@@ -321,6 +321,14 @@ TEST(ScriptTest, AnUnknownNameSuggestsTheFunctionMeant)
     }
 }
 
+std::string repeated(std::string_view piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 TEST(ScriptTest, MessagesQuoteNoControlCharacterAndNoLongText)
 {
     const std::string escape = errorOf("GetUsbVid() \x1B[2J\r");
@@ -329,6 +337,8 @@ TEST(ScriptTest, MessagesQuoteNoControlCharacterAndNoLongText)
     const std::string message = errorOf(longName + "()");
     EXPECT_LT(message.size(), 160u) << message;
     EXPECT_NE(message.find("XXX...'"), std::string::npos) << message;
+    // Escapes count as they are shown: unprintable bytes are cut as short as letters.
+    EXPECT_EQ(script::quote(std::string(500, '\xFF')), "'" + repeated("\\xFF", 25) + "...'");
     EXPECT_EQ(script::quote("a\tb\xEF\xBB\xBF"), "'a\\tb\\xEF\\xBB\\xBF'");
 }
 
