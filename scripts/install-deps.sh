@@ -17,9 +17,8 @@ else
     build-essential clang libclang-rt-14-dev cmake ninja-build pkg-config dpkg-dev file
     qt6-base-dev qt6-base-dev-tools qtbase5-dev qtbase5-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libudev-dev libxcb-record0-dev
-    xvfb openbox wmctrl xdotool
     fonts-liberation librsvg2-bin
-    xvfb openbox xdotool x11-utils dbus-daemon at-spi2-core python3-pyatspi
+    xvfb openbox wmctrl xdotool x11-utils x11-xkb-utils dbus-daemon at-spi2-core python3-pyatspi
     "$@"
   )
 fi
