@@ -14,8 +14,14 @@ set(BRIDGE_ICON_DIR ${PROJECT_BINARY_DIR}/icon)
 set(BRIDGE_ICON_ICO ${BRIDGE_ICON_DIR}/mcp2221-tester.ico)
 
 # Draws the icon from `svg` and builds it into `target`; on Windows also makes the .ico (the
-# target bridge_icon_ico), which the programs' resource scripts include.
+# target bridge_icon_ico), which the programs' resource scripts include. A second program of the
+# same folder takes the same drawings.
 function(bridge_program_icon target svg)
+  get_directory_property(drawn bridge_icon_sources)
+  if(drawn)
+    target_sources(${target} PRIVATE ${drawn})
+    return()
+  endif()
   find_program(BRIDGE_RSVG_CONVERT rsvg-convert)
   if(NOT BRIDGE_RSVG_CONVERT)
     message(FATAL_ERROR "rsvg-convert draws the program's icon from ${svg}: install it "
@@ -44,6 +50,7 @@ function(bridge_program_icon target svg)
     qt6_add_resources(resources ${qrc})
   endif()
   target_sources(${target} PRIVATE ${resources})
+  set_directory_properties(PROPERTIES bridge_icon_sources "${resources}")
 
   if(WIN32)
     # Sizes up to 128 pixels as bitmaps with alpha, 256 as PNG inside the .ico, as Windows

@@ -95,6 +95,10 @@ function(bridge_deploy_windows target destination)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${qt}::QWindowsVistaStylePlugin>" "$<TARGET_FILE_DIR:${target}>/styles"
     VERBATIM)
 
+  # An empty `destination`: runnable from the build folder only, not installed.
+  if(destination STREQUAL "")
+    return()
+  endif()
   install(FILES ${files} DESTINATION "${destination}")
   install(FILES "$<TARGET_FILE:${qt}::QWindowsIntegrationPlugin>" DESTINATION "${destination}/platforms")
   install(FILES "$<TARGET_FILE:${qt}::QWindowsVistaStylePlugin>" DESTINATION "${destination}/styles")

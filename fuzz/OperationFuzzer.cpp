@@ -32,7 +32,7 @@
 
 #include "ReferenceText.h"
 #include "simulator/SimulatedChip.h"
-#include "support/RecordingLibrary.h"
+#include "doubles/RecordingLibrary.h"
 #include "wrapper/ChipFacts.h"
 #include "wrapper/DeviceWrapper.h"
 

@@ -12,7 +12,9 @@
 
 #include "BenchAction.h"
 #include "wrapper/BridgeFunctions.h"
+#include "wrapper/ChipFacts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -106,10 +108,87 @@ struct Arguments
     bool operator==(const Arguments&) const = default;
 };
 
+// How long a function's arrays are: a fixed size (the buffer sizes of ChipFacts.h), or the number
+// at one of its argument places (the I2C transfer's count); none for a function without arrays.
+struct LengthRule
+{
+    enum class Of : uint8_t
+    {
+        None,
+        Fixed,
+        Count
+    };
+    Of of = Of::None;
+    std::size_t value = 0; // the size (Fixed), or the count's argument place (Count)
+};
+
+constexpr LengthRule lengthRule(Function function)
+{
+    using namespace mcp2221;
+    const auto fixed = [](std::size_t size) { return LengthRule{LengthRule::Of::Fixed, size}; };
+    switch (function) {
+    case Function::GetUsbStringManufacturer:
+        return fixed(kManufacturerSize);
+    case Function::GetUsbStringDescriptor:
+        return fixed(kDescriptorSize);
+    case Function::GetSerialNumber:
+        return fixed(kSerialNumberSize);
+    case Function::GetFactorySerialNumber:
+        return fixed(kFactorySerialNumberSize);
+    case Function::GetFirmwareVersion:
+    case Function::GetHardwareVersion:
+        return fixed(kVersionSize);
+    case Function::GetGpPinConfiguration:
+    case Function::SetGpPinConfiguration:
+        return fixed(kPinCount); // designations, directions, values: one each per pin
+    case Function::GetAdcData:
+        return fixed(kAdcChannelCount);
+    case Function::WriteI2cData:
+    case Function::ReadI2cData:
+        return {LengthRule::Of::Count, 2};
+    default:
+        return {};
+    }
+}
+
+namespace detail {
+// Every function with an array has a length rule, and the count a rule names is a number.
+constexpr bool everyArrayHasALength()
+{
+    for (std::size_t i = 0; i < kFunctionCount; ++i) {
+        const FunctionInfo& function = kFunctions[i];
+        const LengthRule rule = lengthRule(static_cast<Function>(i));
+        bool hasArray = false;
+        for (std::size_t place = 0; place < function.arity; ++place)
+            hasArray = hasArray || function.parameters[place].kind != Kind::Number;
+        if (hasArray != (rule.of != LengthRule::Of::None))
+            return false;
+        if (rule.of == LengthRule::Of::Count &&
+            (rule.value >= function.arity || function.parameters[rule.value].kind != Kind::Number))
+            return false;
+    }
+    return true;
+}
+static_assert(everyArrayHasALength(),
+              "each function with an array parameter needs its length rule in calls::lengthRule, and only those");
+} // namespace detail
+
 // How many elements each array of the call holds by the function's rule, given the call's
 // numbers: a buffer's size, or the I2C transfer's count (0 when negative, at most
 // mcp2221::kMaxI2cTransfer).
-std::size_t arrayLength(Function function, const std::array<int32_t, kMaxArguments>& numbers);
+constexpr std::size_t arrayLength(Function function, const std::array<int32_t, kMaxArguments>& numbers)
+{
+    const LengthRule rule = lengthRule(function);
+    switch (rule.of) {
+    case LengthRule::Of::Fixed:
+        return rule.value;
+    case LengthRule::Of::Count:
+        return static_cast<std::size_t>(std::clamp(numbers[rule.value], 0, mcp2221::kMaxI2cTransfer));
+    case LengthRule::Of::None:
+        break;
+    }
+    return 0;
+}
 
 inline std::size_t elementSize(Kind kind)
 {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Qt 5.15 (qtbase: Core, Gui, Widgets, Test, the windows and offscreen platform plugins,
-# the Windows styles) for 32-bit Windows with MinGW-w64, from Debian's source package, and
+# the Windows styles; nothing else of qtbase) for 32-bit Windows with MinGW-w64, from Debian's source package, and
 # installs it into a cache folder outside the work tree. Prints the installed prefix on its
 # last line, "qt: <prefix>".
 #
@@ -73,6 +73,17 @@ configure_options=(
   -no-dbus -no-opengl -no-openssl -no-icu -no-fontconfig
   -qt-freetype -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz
   -no-feature-tabletevent -no-feature-sql -no-sql-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql
+  # Only what the program and its tests use: Core, Gui, Widgets and Test, PNG and ICO images,
+  # the windows and offscreen platforms. No Network, Xml, Concurrent or PrintSupport module, no
+  # second (Direct2D) copy of the windows platform plugin, and none of the widgets nothing here
+  # shows.
+  -no-feature-network -no-feature-xml -no-feature-concurrent -no-feature-printer
+  -no-feature-direct2d -no-feature-vulkan -no-feature-jpeg -no-feature-gif
+  -no-feature-graphicsview -no-feature-mdiarea -no-feature-wizard -no-feature-fontdialog
+  -no-feature-colordialog -no-feature-calendarwidget -no-feature-dockwidget -no-feature-lcdnumber
+  -no-feature-dial -no-feature-keysequenceedit -no-feature-splashscreen -no-feature-fontcombobox
+  -no-feature-undoview -no-feature-undogroup -no-feature-undostack -no-feature-toolbox
+  -no-feature-textodfwriter
 )
 compiler=$($triplet-g++-posix --version | sed -n 1p)
 key=$(printf '%s\n' "$qt_version" "$compiler" "${configure_options[@]}" | sha256sum | cut -c1-12)

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program for 32-bit Windows here, without Windows: Qt 5.15 for Windows from Debian's
 # source package (scripts/build-qt-windows.sh, cached outside the work tree), then with MinGW-w64
-#   build/windows/            Project1.exe on the vendor DLL (the product), the Windows tests,
-#                             and its installer;
-#   build/windows-simulator/  Project1.exe on the simulated chip.
-# Each app/ folder holds Project1.exe with the Qt DLLs, plugins and runtime beside it. Installs
+# one build, build/windows/: Project1.exe on the vendor DLL (the product, app/), the same program
+# on the simulated chip (app/simulated/), the Windows tests, and the product's installer.
+# Each of the two folders holds Project1.exe with the Qt DLLs, plugins and runtime beside it. Installs
 # what it needs (apt-get, non-interactive, sudo when not root). Prints the installer's path last,
 # on a line "installer: <path>". Exits 77 (skipped, scripts/common.sh), saying why, when the
 # tools cannot be had here, 1 when anything fails: a build, cpack, an installer that is not there.
@@ -24,11 +23,9 @@ qt=$(sed -n 's/^qt: //p' "$qt_log")
 [ -n "$qt" ] || fail "scripts/build-qt-windows.sh named no Qt prefix."
 export BRIDGE_QT_WINDOWS=$qt
 
-for preset in windows windows-simulator; do
-  echo "=== $preset: build ==="
-  cmake --preset "$preset" >/dev/null || fail "cmake --preset $preset"
-  cmake --build --preset "$preset" || fail "cmake --build --preset $preset"
-done
+echo "=== windows: build ==="
+cmake --preset windows >/dev/null || fail "cmake --preset windows"
+cmake --build --preset windows || fail "cmake --build --preset windows"
 
 echo "=== windows: installer ==="
 rm -f build/windows/mcp2221-tester-*-win32.exe

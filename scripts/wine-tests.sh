@@ -75,7 +75,7 @@ passes_one() {
 }
 
 echo "=== wine: the program on the simulated chip ==="
-passes_one build/windows/tests/wine/ProgramTests.exe "$root/build/windows-simulator/app" "$root/build/windows/tests/wine" \
+passes_one build/windows/tests/wine/ProgramTests.exe "$root/build/windows/app/simulated" "$root/build/windows/tests/wine" \
   --gtest_filter=Program.OpensForm1WithTheDllBesideIt || fail "The simulated-chip Project1.exe did not open Form1."
 
 echo "=== wine: the program's icon ==="

@@ -108,6 +108,11 @@ CallLogWindow::CallLogWindow(CallLogModel* model, SessionLog* session, QWidget* 
     filter_->setPlaceholderText(QStringLiteral("Filter by function name"));
     filter_->setAccessibleName(filter_->placeholderText());
     filter_->setClearButtonEnabled(true);
+    // Never narrower than its placeholder: what the field is for stays readable however small
+    // the window is placed. A line edit's size hint is 17 'x' plus its frame, margins and button.
+    const QFontMetrics filterMetrics = filter_->fontMetrics();
+    filter_->setMinimumWidth(filter_->sizeHint().width() - 17 * filterMetrics.horizontalAdvance(QLatin1Char('x')) +
+                             filterMetrics.horizontalAdvance(filter_->placeholderText()));
     auto* copy = new QPushButton(QStringLiteral("Copy"), this);
     auto* save = new QPushButton(QStringLiteral("Save as…"), this);
     auto* clear = new QPushButton(QStringLiteral("Clear"), this);
@@ -257,7 +262,7 @@ void CallLogWindow::placeBeside(const QWidget& form)
             others << window->frameGeometry();
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const QSize least = QSize(48 * digit, 12 * fontMetrics().height()).grownBy(margins);
+    const QSize least = QSize(48 * digit, 12 * fontMetrics().height()).expandedTo(minimumSizeHint()).grownBy(margins);
     const QRect frame =
         besideFrameGeometry(screen->availableGeometry(), mainFrame, size().grownBy(margins), least, others);
     resize(frame.size().shrunkBy(margins));

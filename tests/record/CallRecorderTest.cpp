@@ -3,7 +3,7 @@
 
 #include "record/CallRecorder.h"
 #include "simulator/SimulatedChip.h"
-#include "support/RecordingLibrary.h"
+#include "doubles/RecordingLibrary.h"
 #include "wrapper/ChipFacts.h"
 
 #include <gtest/gtest.h>

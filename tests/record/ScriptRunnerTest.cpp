@@ -4,7 +4,7 @@
 
 #include "record/ScriptRunner.h"
 #include "simulator/SimulatedChip.h"
-#include "support/RecordingLibrary.h"
+#include "doubles/RecordingLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // input fields.
 
 #include "simulator/SimulatedChip.h"
-#include "support/RecordingLibrary.h"
+#include "doubles/RecordingLibrary.h"
 #include "window/ErrorBox.h"
 #include "window/Unit1.h"
 #include "wrapper/DeviceWrapper.h"

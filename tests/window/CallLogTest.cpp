@@ -6,6 +6,7 @@
 #include "record/CallRecorder.h"
 #include "record/ScriptRunner.h"
 #include "simulator/SimulatedChip.h"
+#include "support/TextFit.h"
 #include "support/WindowTestSupport.h"
 #include "window/CallLogModel.h"
 #include "window/CallLogWindow.h"
@@ -341,6 +342,29 @@ private slots:
                                 .arg(log.frameGeometry().y())
                                 .arg(log.frameGeometry().width())
                                 .arg(log.frameGeometry().height())));
+    }
+
+    // Where the screen beside the main window is narrow it shrinks, but never so far that a text
+    // of its own is cut (the filter's placeholder says what the field is for), nor can a person
+    // make it that small.
+    void placedInANarrowRoomItCutsNoText()
+    {
+        SimulatedChip chip;
+        CallRecorder recorder(chip);
+        CallLogWindow log(recorder);
+        QWidget main;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        main.setGeometry(area.adjusted(area.width() / 4, 0, -area.width() / 4, 0));
+        log.offerOn(main);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTest::keyClick(&main, Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(log.isVisible());
+        textfit::verifyNothingCut(textfit::cutTexts(log));
+        // Nor made as small as it goes by hand.
+        log.resize(log.minimumSizeHint());
+        QTRY_COMPARE(log.size(), log.minimumSizeHint());
+        textfit::verifyNothingCut(textfit::cutTexts(log));
     }
 
     void followsNewCallsUnlessScrolledAway()

@@ -16,7 +16,7 @@
 
 #include "StandInClock.h"
 #include "simulator/SimulatedChip.h"
-#include "support/RecordingLibrary.h"
+#include "doubles/RecordingLibrary.h"
 #include "wrapper/BridgeFunctions.h"
 
 #include <windows.h>

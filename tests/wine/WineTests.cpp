@@ -14,7 +14,7 @@
 #include "dll/DllLibrary.h"
 #include "dll/WindowsText.h"
 #include "simulator/SimulatedChip.h"
-#include "support/RecordingLibrary.h"
+#include "doubles/RecordingLibrary.h"
 #include "wrapper/BridgeFunctions.h"
 #include "wrapper/DeviceWrapper.h"
 

@@ -3,7 +3,7 @@
 // table gives it, and every function has its operation.
 
 #include "wrapper/CallingOperations.h"
-#include "support/RecordingLibrary.h"
+#include "doubles/RecordingLibrary.h"
 #include "wrapper/DeviceWrapper.h"
 
 #include <gtest/gtest.h>

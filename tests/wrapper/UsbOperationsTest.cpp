@@ -1,7 +1,7 @@
 // The sixteen USB settings operations: their status words, the identifier texts, the
 // four-character hexadecimal VID/PID texts and the 0/1 setters.
 
-#include "support/RecordingLibrary.h"
+#include "doubles/RecordingLibrary.h"
 #include "support/WrapperTestSupport.h"
 
 #include <gtest/gtest.h>
