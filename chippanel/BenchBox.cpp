@@ -241,13 +241,10 @@ QString captionIn(const QLayout* layout, const QWidget* control)
 // starts the selection, or opens the menu to copy it, as on any selectable label.
 class SelectableLabel final : public QLabel
 {
-public:
-    SelectableLabel() { setCursor(Qt::IBeamCursor); }
-
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (textInteractionFlags() == Qt::NoTextInteraction)
+        if (textInteractionFlags() != Qt::TextSelectableByMouse)
             setTextInteractionFlags(Qt::TextSelectableByMouse);
         QLabel::mousePressEvent(event);
     }

@@ -580,6 +580,25 @@ private slots:
         QCOMPARE(bar->value(), still);
     }
 
+    // A value is selected by dragging across it, as on any selectable label, to be copied.
+    void aValueIsSelectedByDraggingAcrossIt()
+    {
+        Program p;
+        p.panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.panel));
+        for (const char* name : {"LinkState", "Gp0Level"}) {
+            auto* label = p.onPanel<QLabel>(name);
+            QVERIFY(!label->hasSelectedText());
+            const QString shown = p.shown(name);
+            const int y = label->height() / 2;
+            QTest::mousePress(label, Qt::LeftButton, {}, QPoint(0, y));
+            QTest::mouseMove(label, QPoint(label->width() - 1, y));
+            QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() - 1, y));
+            QVERIFY2(label->hasSelectedText(), name);
+            QCOMPARE(label->selectedText(), shown);
+        }
+    }
+
     void everyControlIsNamedByItsBoxAndRow()
     {
         Program p;
