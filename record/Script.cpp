@@ -1,4 +1,5 @@
 #include "Script.h"
+#include "ScriptInput.h"
 
 #include "wrapper/ChipFacts.h"
 
@@ -69,25 +70,6 @@ bool holdsText(Function function)
 {
     return function == Function::GetUsbStringManufacturer || function == Function::GetUsbStringDescriptor ||
            function == Function::GetSerialNumber;
-}
-
-void appendUtf8(std::string& text, uint32_t point)
-{
-    if (point < 0x80) {
-        text += static_cast<char>(point);
-    } else if (point < 0x800) {
-        text += static_cast<char>(0xC0 | (point >> 6));
-        text += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        text += static_cast<char>(0xE0 | (point >> 12));
-        text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (point >> 18));
-        text += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (point & 0x3F));
-    }
 }
 
 // A string array as quoted text, when it is one: 16-bit characters, none of them 0, then only

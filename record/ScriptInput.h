@@ -7,6 +7,7 @@
 // Line ends (LF, CRLF, a lone CR) stay as they are: the script's reader takes all three.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ bool readAll(const ReadSome& source, std::size_t expected, std::size_t limit, st
 // The bytes of a script as UTF-8: a UTF-8 byte-order mark removed, UTF-16 (by its mark)
 // converted. False with `error` set for UTF-16 that is not well formed.
 bool decode(std::string& bytes, std::string& error);
+
+// Appends the code point `point` to `text` in UTF-8.
+void appendUtf8(std::string& text, uint32_t point);
 
 // Reads and decodes the script `name` ("-" for standard input). False with a message that does
 // not repeat the name ("is a folder, not a script", "cannot be read: Input/output error").
