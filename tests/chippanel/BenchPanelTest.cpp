@@ -38,6 +38,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <array>
 #include <atomic>
@@ -590,10 +591,13 @@ private slots:
             auto* label = p.onPanel<QLabel>(name);
             QVERIFY(!label->hasSelectedText());
             const QString shown = p.shown(name);
-            const int y = label->height() / 2;
-            QTest::mousePress(label, Qt::LeftButton, {}, QPoint(0, y));
-            QTest::mouseMove(label, QPoint(label->width() - 1, y));
-            QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() - 1, y));
+            // Through the panel's window, as the window system hands the mouse over.
+            QWindow* window = p.panel->windowHandle();
+            const QPoint from = label->mapTo(p.panel, QPoint(0, label->height() / 2));
+            const QPoint to = from + QPoint(label->width() - 1, 0);
+            QTest::mousePress(window, Qt::LeftButton, {}, from);
+            QTest::mouseMove(window, to);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, to);
             QVERIFY2(label->hasSelectedText(), name);
             QCOMPARE(label->selectedText(), shown);
         }
