@@ -33,13 +33,24 @@ trap stop_desktop EXIT
 start_desktop() {
   start_xvfb "$1"
   desktop_pids+=("$xvfb_pid")
-  openbox --sm-disable >/dev/null 2>&1 &
-  desktop_pids+=("$!")
-  # openbox is up once it names itself on the root window.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && return 0
-    sleep 0.1
+  local said attempt
+  said=$(mktemp)
+  # openbox is up once it names itself on the root window. On a loaded machine it may take a
+  # while, or give up at its start; it is started once more before this fails, saying why.
+  for attempt in 1 2; do
+    openbox --sm-disable >"$said" 2>&1 &
+    desktop_pids+=("$!")
+    for _ in $(seq 150); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; then
+        rm -f "$said"
+        return 0
+      fi
+      kill -0 "$!" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "openbox on $DISPLAY, start $attempt: $(tr '\n' ' ' <"$said")" >&2
   done
+  rm -f "$said"
   fail "openbox did not start on $DISPLAY."
 }
 
