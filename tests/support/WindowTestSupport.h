@@ -6,8 +6,8 @@
 // fields, the error box of an unconvertible text, the focus order, captions that fit and the
 // input fields.
 
-#include "simulator/SimulatedChip.h"
 #include "doubles/RecordingLibrary.h"
+#include "simulator/SimulatedChip.h"
 #include "window/ErrorBox.h"
 #include "window/Unit1.h"
 #include "wrapper/DeviceWrapper.h"
@@ -83,31 +83,38 @@ inline void runLooking(const std::function<void()>& action, const std::function<
 
 // Opens the context menu of `target` as a right click at `pos` does, takes note of its entries
 // (without their shortcuts and mnemonics) and chooses `choice`, if it is an enabled entry.
+// Runs `open`, which opens a popup menu, and looks at each entry of it but separators with
+// `isChoice`; chooses the first enabled entry it says yes to, with the keyboard, or else closes
+// the menu.
+inline void chooseInPopupMenu(const std::function<void()>& open, const std::function<bool(const QAction&)>& isChoice)
+{
+    runLooking(open, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && isChoice(*action) && action->isEnabled() && !chosen)
+                chosen = action;
+        if (chosen) {
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    });
+}
+
 inline QStringList chooseFromContextMenu(QWidget* target, QPoint pos, const QString& choice)
 {
     QStringList entries;
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
-    runLooking([&] { QApplication::sendEvent(target, &event); },
-               [&] {
-                   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                   if (!menu)
-                       return;
-                   QAction* chosen = nullptr;
-                   for (QAction* action : menu->actions()) {
-                       if (action->isSeparator())
-                           continue;
-                       const QString entry = action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-                       entries << entry + (action->isEnabled() ? "" : " (off)");
-                       if (entry == choice && action->isEnabled())
-                           chosen = action;
-                   }
-                   if (chosen) {
-                       menu->setActiveAction(chosen);
-                       QTest::keyClick(menu, Qt::Key_Return);
-                   } else {
-                       menu->close();
-                   }
-               });
+    chooseInPopupMenu([&] { QApplication::sendEvent(target, &event); },
+                      [&](const QAction& action) {
+                          const QString entry = action.text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+                          entries << entry + (action.isEnabled() ? "" : " (off)");
+                          return entry == choice;
+                      });
     return entries;
 }
 

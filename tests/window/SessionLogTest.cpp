@@ -109,26 +109,11 @@ QStringList chooseSession(CallLogWindow& log, const QString& choice)
 {
     QStringList entries;
     auto* button = log.findChild<QPushButton*>("CallLogSessions");
-    runLooking([&] { QTest::mouseClick(button, Qt::LeftButton); },
-               [&] {
-                   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                   if (!menu)
-                       return;
-                   QAction* chosen = nullptr;
-                   for (QAction* action : menu->actions()) {
-                       if (action->isSeparator())
-                           continue;
-                       entries << action->text();
-                       if (!choice.isEmpty() && action->text().startsWith(choice) && action->isEnabled())
-                           chosen = action;
-                   }
-                   if (chosen) {
-                       menu->setActiveAction(chosen);
-                       QTest::keyClick(menu, Qt::Key_Return);
-                   } else {
-                       menu->close();
-                   }
-               });
+    chooseInPopupMenu([&] { QTest::mouseClick(button, Qt::LeftButton); },
+                      [&](const QAction& action) {
+                          entries << action.text();
+                          return !choice.isEmpty() && action.text().startsWith(choice);
+                      });
     return entries;
 }
 
