@@ -61,9 +61,7 @@ DialogSeen answeringFileDialog(const std::function<void()>& action, const QStrin
             QMetaObject::invokeMethod(dialog, "reject");
             return;
         }
-        dialog->setDirectory(QFileInfo(file).absolutePath());
-        dialog->selectFile(QFileInfo(file).fileName());
-        QMetaObject::invokeMethod(dialog, "accept"); // as the Save or Open button does
+        typeIntoFileDialog(dialog, file);
     });
     return seen;
 }

@@ -508,8 +508,7 @@ private slots:
                        dialog->setDirectory(folder.path());
                        dialog->selectNameFilter("CSV (*.csv)");
                        Q_EMIT dialog->filterSelected("CSV (*.csv)");
-                       dialog->selectFile("rows");
-                       QMetaObject::invokeMethod(dialog, "accept"); // as the Save button does
+                       typeIntoFileDialog(dialog, "rows");
                    });
         QCOMPARE(answered, folder.filePath("rows.csv"));
     }
