@@ -14,6 +14,7 @@
 #include "chippanel/SimulatedChipPanel.h"
 #include "simulator/SimulatedChip.h"
 #include "support/BusyCursorSignal.h"
+#include "support/TestClasses.h"
 #include "window/LibraryThread.h"
 #include "window/StringGrid.h"
 #include "window/Unit1.h"
@@ -742,5 +743,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BenchPanelTest)
+BRIDGE_TEST_MAIN(BenchPanelTest)
 #include "BenchPanelTest.moc"

@@ -4,6 +4,7 @@
 
 #include "window/FileDialogFolder.h"
 #include "record/CallRecorder.h"
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/CallLogWindow.h"
 #include "window/StringGrid.h"
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileDialogFolderTest)
+BRIDGE_TEST_MAIN(FileDialogFolderTest)
 #include "FileDialogFolderTest.moc"

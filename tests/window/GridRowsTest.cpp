@@ -3,6 +3,7 @@
 // be sent, when they would need rows beyond the grid's last, or when the file fails to read.
 
 #include "window/GridRows.h"
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/StringGrid.h"
 
@@ -514,5 +515,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GridRowsTest)
+BRIDGE_TEST_MAIN(GridRowsTest)
 #include "GridRowsTest.moc"
