@@ -2,6 +2,7 @@
 // handlers with their own length handling, the stop button, and a round trip through the
 // simulated chip's EEPROM.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/StringGrid.h"
 
@@ -502,5 +503,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(I2cPageTest)
+BRIDGE_TEST_MAIN(I2cPageTest)
 #include "I2cPageTest.moc"
