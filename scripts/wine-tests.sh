@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # The Windows tests, here without Windows: builds the program for 32-bit Windows
 # (scripts/build-windows.sh), then under Wine
-#   - every test of the Windows build (ctest): the wrapper, simulator and window tests on Qt's
-#     offscreen platform, DllLibrary against stand-in DLLs of both calling conventions and
-#     odd DLLs, and, on an X server (Xvfb), TForm1 on the real windows platform and Project1.exe
-#     started as a user starts it;
-#   - the simulated-chip Project1.exe opens its window;
-#   - the program's icon in Project1.exe, mcp2221-run.exe and the installer, 16 to 256 pixels,
+#   - every test of the Windows build (ctest, side by side): the wrapper, simulator and window
+#     tests on Qt's offscreen platform, DllLibrary against stand-in DLLs of both calling
+#     conventions and odd DLLs, and, each in a Wine prefix and on an X server (Xvfb) of its own,
+#     TForm1 on the real windows platform and Project1.exe started as a user starts it, the
+#     simulated-chip one too;
+#   - meanwhile, in a prefix and on an X server of their own: the program's icon in Project1.exe, mcp2221-run.exe and the installer, 16 to 256 pixels,
 #     and the version information of each, the uninstaller's too;
 #   - the installer: installed silently, with the licence texts in its licenses folder and the
 #     uninstall key's entries, every .exe and .dll stripped; the installed program opens Form1
 #     with the stand-in DLL beside it; run again over it and cancelled, the installer leaves it
 #     as it was; run again silently, it replaces it; the uninstaller removes the folder, the Start-menu entry and every key; with a user's
 #     DLL left in the folder, it keeps the folder and that DLL, and nothing else.
-# Wine's prefix is build/wine-prefix, and its menu builder is off: nothing lands in the host's
-# menus or home.
+# Wine's prefixes are in build/windows/wine (tests/wine/in-own-prefix.sh), and its menu builder is
+# off: nothing lands in the host's menus or home.
 # Installs what it needs. Exits 77 (skipped, scripts/common.sh) only when the tools cannot be had
 # here, saying so; anything else that goes wrong fails. Judged by the programs' own results, not
 # by Wine's exit codes. Prints the installer's path last.
@@ -41,30 +41,37 @@ needs "the Windows tests" build_windows
 installer=$(sed -n 's/^installer: //p' "$build_log" | tail -n 1)
 [ -f "$installer" ] || fail "scripts/build-windows.sh named no installer that is there."
 
-export WINEPREFIX=$root/build/wine-prefix
 export WINEDEBUG=-all
 # No Mono or Gecko install prompts: nothing here needs them. No menu builder: the installer's
 # Start-menu entry stays inside the prefix instead of landing in the host's menus.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 host_menus=("$HOME/.local/share/applications" "$HOME/.config/menus" "$HOME/.local/share/desktop-directories")
 host_stamp=$(mktemp)
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  DISPLAY='' wineboot --init >/dev/null 2>&1 || true
-  wineserver --wait || true
-fi
-
-# An X server of our own for the tests on the real windows platform, large enough for Form1 at
-# 200 % (tests/wine runs it at each display scaling).
+wine_folder=$root/build/windows/wine
+installer_log=$(mktemp)
+installer_pid=""
 cleanup() {
-  wineserver --kill >/dev/null 2>&1 || true
-  [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
-  rm -f "$host_stamp"
+  [ -z "$installer_pid" ] || { kill "$installer_pid" 2>/dev/null; wait "$installer_pid" 2>/dev/null; } || true
+  rm -f "$host_stamp" "$installer_log"
 }
 trap cleanup EXIT
-start_xvfb 2560x1600
 
-echo "=== wine: tests ==="
-ctest --preset windows || fail "the Windows tests under Wine"
+# The icon and installer checks (below), in a prefix and on an X server of their own, run while
+# ctest runs the tests; what they say is shown after the tests'.
+installer_checks() {
+  export WINEPREFIX=$wine_folder/installer
+  tests/wine/in-own-prefix.sh "$wine_folder/prepared" --prepare "$WINEPREFIX" || fail "Wine's prefix for the installer"
+  # shellcheck disable=SC2317 # run by the trap
+  stop() {
+    wineserver --kill >/dev/null 2>&1 || true
+    [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
+  }
+  trap stop EXIT
+  trap 'exit 1' INT TERM
+  start_xvfb 2560x1600
+  installer_checks_in_prefix
+  icon_checks
+}
 
 # A gtest program's run, judged by its last line: "[  PASSED  ] 1 test."
 passes_one() {
@@ -74,21 +81,18 @@ passes_one() {
   [[ $(tail -n 1 <<<"$said") == "[  PASSED  ] 1 test." ]]
 }
 
-echo "=== wine: the program on the simulated chip ==="
-passes_one build/windows/tests/wine/ProgramTests.exe "$root/build/windows/app/simulated" "$root/build/windows/tests/wine" \
-  --gtest_filter=Program.OpensForm1WithTheDllBesideIt || fail "The simulated-chip Project1.exe did not open Form1."
-
-echo "=== wine: the program's icon ==="
-# The widths of the icons in a Windows program's first icon group (its GRPICONDIR: a count at
-# byte 4, then 14-byte entries, each starting with the width, 0 meaning 256).
-icon_sizes() {
-  local bytes count i
-  read -ra bytes <<<"$(wrestool --extract --raw --type=14 "$1" 2>/dev/null | od -An -v -tu1 | tr -s ' \n' '  ')"
-  [ ${#bytes[@]} -ge 6 ] || return 0
-  count=$((bytes[4] + 256 * bytes[5]))
-  for ((i = 0; i < count; i++)); do
-    echo $((bytes[6 + 14 * i] == 0 ? 256 : bytes[6 + 14 * i]))
-  done | sort -n | tr '\n' ' '
+icon_checks() {
+  echo "=== wine: the program's icon ==="
+  # The widths of the icons in a Windows program's first icon group (its GRPICONDIR: a count at
+  # byte 4, then 14-byte entries, each starting with the width, 0 meaning 256).
+  icon_sizes() {
+    local bytes count i
+    read -ra bytes <<<"$(wrestool --extract --raw --type=14 "$1" 2>/dev/null | od -An -v -tu1 | tr -s ' \n' '  ')"
+    [ ${#bytes[@]} -ge 6 ] || return 0
+    count=$((bytes[4] + 256 * bytes[5]))
+    for ((i = 0; i < count; i++)); do
+      echo $((bytes[6 + 14 * i] == 0 ? 256 : bytes[6 + 14 * i]))
+    done | sort -n | tr '\n' ' '
 }
 for exe in build/windows/app/Project1.exe build/windows/app/mcp2221-run.exe "$installer"; do
   sizes=$(icon_sizes "$exe")
@@ -116,18 +120,20 @@ check_version_information build/windows/app/Project1.exe Project1.exe
 check_version_information build/windows/app/mcp2221-run.exe mcp2221-run.exe
 check_version_information "$installer" ""
 echo "Project1.exe, mcp2221-run.exe and the installer carry the icon, 16 to 256 pixels, and their version information"
+}
 
-echo "=== wine: installer ==="
-folder='C:\Tools\MCP2221 Test'
-folder_unix=$WINEPREFIX/drive_c/Tools/MCP2221\ Test
-start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/MCP2221 Test Program"
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\MCP2221 Test Program'
-rm -rf "$folder_unix"
-install_silently() {
-  # NSIS takes /D= unquoted and last; Wine quotes an argument with a space, so it goes through cmd.
-  wine cmd /c "$(winepath -w "$installer") /S /D=$folder" >/dev/null 2>&1
-  wineserver --wait
-  [ -f "$folder_unix/Project1.exe" ] || fail "The installer put no Project1.exe into $folder."
+installer_checks_in_prefix() {
+  echo "=== wine: installer ==="
+  folder='C:\Tools\MCP2221 Test'
+  folder_unix=$WINEPREFIX/drive_c/Tools/MCP2221\ Test
+  start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/MCP2221 Test Program"
+  uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\MCP2221 Test Program'
+  rm -rf "$folder_unix"
+  install_silently() {
+    # NSIS takes /D= unquoted and last; Wine quotes an argument with a space, so it goes through cmd.
+    wine cmd /c "$(winepath -w "$installer") /S /D=$folder" >/dev/null 2>&1
+    wineserver --wait
+    [ -f "$folder_unix/Project1.exe" ] || fail "The installer put no Project1.exe into $folder."
 }
 uninstall_silently() {
   wine "$folder\\Uninstall.exe" /S >/dev/null 2>&1
@@ -197,6 +203,20 @@ left=$(ls -A "$folder_unix" 2>/dev/null || true)
 [ "$left" = "MCP2221DLL-UM_x86.dll" ] || fail "With the user's DLL in it, the uninstaller left '$left' in $folder."
 rm -rf "$folder_unix"
 echo "uninstalled beside the user's DLL: the folder holds that DLL alone"
+}
+
+(installer_checks) >"$installer_log" 2>&1 &
+installer_pid=$!
+
+echo "=== wine: tests ==="
+tests_status=0
+ctest --preset windows || tests_status=$?
+installer_status=0
+wait "$installer_pid" || installer_status=$?
+installer_pid=""
+cat "$installer_log"
+[ "$tests_status" -eq 0 ] || fail "the Windows tests under Wine"
+[ "$installer_status" -eq 0 ] || fail "the icon and installer checks under Wine (see above)"
 
 new_in_host=$(find "${host_menus[@]}" -newer "$host_stamp" -iname '*mcp2221*' 2>/dev/null || true)
 [ -z "$new_in_host" ] || fail "Wine wrote into the host's menus: $new_in_host"
