@@ -81,23 +81,17 @@ passes_one() {
   [[ $(tail -n 1 <<<"$said") == "[  PASSED  ] 1 test." ]]
 }
 
-icon_checks() {
-  echo "=== wine: the program's icon ==="
-  # The widths of the icons in a Windows program's first icon group (its GRPICONDIR: a count at
-  # byte 4, then 14-byte entries, each starting with the width, 0 meaning 256).
-  icon_sizes() {
-    local bytes count i
-    read -ra bytes <<<"$(wrestool --extract --raw --type=14 "$1" 2>/dev/null | od -An -v -tu1 | tr -s ' \n' '  ')"
-    [ ${#bytes[@]} -ge 6 ] || return 0
-    count=$((bytes[4] + 256 * bytes[5]))
-    for ((i = 0; i < count; i++)); do
-      echo $((bytes[6 + 14 * i] == 0 ? 256 : bytes[6 + 14 * i]))
-    done | sort -n | tr '\n' ' '
+# The widths of the icons in a Windows program's first icon group (its GRPICONDIR: a count at
+# byte 4, then 14-byte entries, each starting with the width, 0 meaning 256).
+icon_sizes() {
+  local bytes count i
+  read -ra bytes <<<"$(wrestool --extract --raw --type=14 "$1" 2>/dev/null | od -An -v -tu1 | tr -s ' \n' '  ')"
+  [ ${#bytes[@]} -ge 6 ] || return 0
+  count=$((bytes[4] + 256 * bytes[5]))
+  for ((i = 0; i < count; i++)); do
+    echo $((bytes[6 + 14 * i] == 0 ? 256 : bytes[6 + 14 * i]))
+  done | sort -n | tr '\n' ' '
 }
-for exe in build/windows/app/Project1.exe build/windows/app/mcp2221-run.exe "$installer"; do
-  sizes=$(icon_sizes "$exe")
-  [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "$exe has the icon sizes '$sizes', not 16 to 256."
-done
 # A value of a program's version information: version_value FILE KEY.
 version_value() {
   wrestool --extract --raw --type=16 "$1" 2>/dev/null | tr -d '\0' | strings | sed -n "s/^$2//p" | head -n 1
@@ -116,24 +110,20 @@ check_version_information() { # FILE ORIGINAL_FILENAME (empty: none expected)
     [[ $said == "$2"* ]] || fail "$1's version information has the OriginalFilename '$said', not $2."
   fi
 }
-check_version_information build/windows/app/Project1.exe Project1.exe
-check_version_information build/windows/app/mcp2221-run.exe mcp2221-run.exe
-check_version_information "$installer" ""
-echo "Project1.exe, mcp2221-run.exe and the installer carry the icon, 16 to 256 pixels, and their version information"
-}
 
-installer_checks_in_prefix() {
-  echo "=== wine: installer ==="
+# The installed copy's paths and keys; install_silently and the rest act on them.
+set_installer_paths() {
   folder='C:\Tools\MCP2221 Test'
   folder_unix=$WINEPREFIX/drive_c/Tools/MCP2221\ Test
   start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/MCP2221 Test Program"
   uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\MCP2221 Test Program'
   rm -rf "$folder_unix"
-  install_silently() {
-    # NSIS takes /D= unquoted and last; Wine quotes an argument with a space, so it goes through cmd.
-    wine cmd /c "$(winepath -w "$installer") /S /D=$folder" >/dev/null 2>&1
-    wineserver --wait
-    [ -f "$folder_unix/Project1.exe" ] || fail "The installer put no Project1.exe into $folder."
+}
+install_silently() {
+  # NSIS takes /D= unquoted and last; Wine quotes an argument with a space, so it goes through cmd.
+  wine cmd /c "$(winepath -w "$installer") /S /D=$folder" >/dev/null 2>&1
+  wineserver --wait
+  [ -f "$folder_unix/Project1.exe" ] || fail "The installer put no Project1.exe into $folder."
 }
 uninstall_silently() {
   wine "$folder\\Uninstall.exe" /S >/dev/null 2>&1
@@ -151,58 +141,73 @@ uninstall_value() {
     | sed -n "s/^ *$1  *//p"
 }
 
-install_silently
-[ ! -e "$folder_unix/MCP2221DLL-UM_x86.dll" ] || fail "The installer shipped the vendor DLL."
-[ -f "$start_menu/MCP2221 Test Program.lnk" ] || fail "The installer made no Start-menu entry."
-[ ! -e "$start_menu/Uninstall.lnk" ] || fail "The installer put an Uninstall shortcut into the Start menu."
-sizes=$(icon_sizes "$folder_unix/Uninstall.exe")
-[ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "The uninstaller has the icon sizes '$sizes', not 16 to 256."
-check_version_information "$folder_unix/Uninstall.exe" ""
-# Shipped stripped: no debugging information in any program or DLL installed.
-while IFS= read -r -d '' shipped; do
-  ! i686-w64-mingw32-objdump -h "$shipped" | grep -q '\.debug' || fail "The installed $shipped carries debugging information."
-done < <(find "$folder_unix" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
-licenses=$folder_unix/licenses
-for text in "MCP2221 Test Program.txt:MIT License" "Qt.txt:apt-get source qtbase-opensource-src=" \
-            "Qt.txt:GNU LESSER GENERAL PUBLIC LICENSE" "Qt (Debian copyright).txt:Files: src/3rdparty/" \
-            "GPL-3.txt:GNU GENERAL PUBLIC LICENSE" "GCC runtime.txt:GCC RUNTIME LIBRARY EXCEPTION" \
-            "winpthreads.txt:Permission is hereby granted" "README.txt:libwinpthread-1.dll" \
-            "README.txt:mcp2221-run.exe"; do
-  grep -qF "${text#*:}" "$licenses/${text%%:*}" 2>/dev/null \
-    || fail "The installed licenses\\${text%%:*} lacks '${text#*:}'."
-done
-for entry in "DisplayIcon:REG_SZ    $folder\\Project1.exe" "DisplayVersion:REG_SZ    1.0.0" \
-             "Publisher:REG_SZ    MCP2221 test program developers" "InstallLocation:REG_SZ    $folder" \
-             "NoModify:REG_DWORD    0x1" "NoRepair:REG_DWORD    0x1"; do
-  said=$(uninstall_value "${entry%%:*}")
-  [ "$said" = "${entry#*:}" ] || fail "The uninstall key's ${entry%%:*} is '$said', not '${entry#*:}'."
-done
-size=$(uninstall_value EstimatedSize)
-[[ $size =~ ^REG_DWORD\ +0x[0-9a-f]+$ ]] && (( ${size##* } > 1000 )) \
-  || fail "The uninstall key's EstimatedSize is '$size', not a size in KiB."
-echo "installed: licences, Start-menu entry, uninstall key"
-BRIDGE_INSTALLED_FOLDER=$folder passes_one build/windows/tests/wine/ProgramTests.exe "$root/build/windows/app" \
-  "$root/build/windows/tests/wine" --gtest_filter='InstalledProgram.*' || fail "The installed program did not open Form1."
-# Over the installed copy: cancelled, it stays as it was; silently, it is replaced.
-BRIDGE_INSTALLED_FOLDER=$folder BRIDGE_INSTALLER=$(winepath -w "$installer") passes_one \
-  build/windows/tests/wine/ProgramTests.exe "$root/build/windows/app" "$root/build/windows/tests/wine" \
-  --gtest_filter='Installer.*' || fail "The installer run again over the installed copy and cancelled changed it."
-wineserver --wait
-install_silently
-[ "$(uninstall_value DisplayVersion)" = "REG_SZ    1.0.0" ] || fail "Installed again, the program has no uninstall key."
-echo "installed again: cancelled, the installed copy stays as it was; silently, it is replaced"
-uninstall_silently
-[ ! -d "$folder_unix" ] || fail "The uninstaller left $folder behind: $(ls -A "$folder_unix")"
-echo "uninstalled: no folder, no Start-menu entry, no key"
+icon_checks() {
+  echo "=== wine: the program's icon ==="
+  for exe in build/windows/app/Project1.exe build/windows/app/mcp2221-run.exe "$installer"; do
+    sizes=$(icon_sizes "$exe")
+    [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "$exe has the icon sizes '$sizes', not 16 to 256."
+  done
+  check_version_information build/windows/app/Project1.exe Project1.exe
+  check_version_information build/windows/app/mcp2221-run.exe mcp2221-run.exe
+  check_version_information "$installer" ""
+  echo "Project1.exe, mcp2221-run.exe and the installer carry the icon, 16 to 256 pixels, and their version information"
+}
 
-# The user's DLL is theirs: the uninstaller keeps it, and the folder, and nothing of its own.
-install_silently
-cp build/windows/tests/wine/program/MCP2221DLL-UM_x86.dll "$folder_unix/"
-uninstall_silently
-left=$(ls -A "$folder_unix" 2>/dev/null || true)
-[ "$left" = "MCP2221DLL-UM_x86.dll" ] || fail "With the user's DLL in it, the uninstaller left '$left' in $folder."
-rm -rf "$folder_unix"
-echo "uninstalled beside the user's DLL: the folder holds that DLL alone"
+installer_checks_in_prefix() {
+  echo "=== wine: installer ==="
+  set_installer_paths
+  install_silently
+  [ ! -e "$folder_unix/MCP2221DLL-UM_x86.dll" ] || fail "The installer shipped the vendor DLL."
+  [ -f "$start_menu/MCP2221 Test Program.lnk" ] || fail "The installer made no Start-menu entry."
+  [ ! -e "$start_menu/Uninstall.lnk" ] || fail "The installer put an Uninstall shortcut into the Start menu."
+  sizes=$(icon_sizes "$folder_unix/Uninstall.exe")
+  [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "The uninstaller has the icon sizes '$sizes', not 16 to 256."
+  check_version_information "$folder_unix/Uninstall.exe" ""
+  # Shipped stripped: no debugging information in any program or DLL installed.
+  while IFS= read -r -d '' shipped; do
+    ! i686-w64-mingw32-objdump -h "$shipped" | grep -q '\.debug' || fail "The installed $shipped carries debugging information."
+  done < <(find "$folder_unix" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+  licenses=$folder_unix/licenses
+  for text in "MCP2221 Test Program.txt:MIT License" "Qt.txt:apt-get source qtbase-opensource-src=" \
+              "Qt.txt:GNU LESSER GENERAL PUBLIC LICENSE" "Qt (Debian copyright).txt:Files: src/3rdparty/" \
+              "GPL-3.txt:GNU GENERAL PUBLIC LICENSE" "GCC runtime.txt:GCC RUNTIME LIBRARY EXCEPTION" \
+              "winpthreads.txt:Permission is hereby granted" "README.txt:libwinpthread-1.dll" \
+              "README.txt:mcp2221-run.exe"; do
+    grep -qF "${text#*:}" "$licenses/${text%%:*}" 2>/dev/null \
+      || fail "The installed licenses\\${text%%:*} lacks '${text#*:}'."
+  done
+  for entry in "DisplayIcon:REG_SZ    $folder\\Project1.exe" "DisplayVersion:REG_SZ    1.0.0" \
+               "Publisher:REG_SZ    MCP2221 test program developers" "InstallLocation:REG_SZ    $folder" \
+               "NoModify:REG_DWORD    0x1" "NoRepair:REG_DWORD    0x1"; do
+    said=$(uninstall_value "${entry%%:*}")
+    [ "$said" = "${entry#*:}" ] || fail "The uninstall key's ${entry%%:*} is '$said', not '${entry#*:}'."
+  done
+  size=$(uninstall_value EstimatedSize)
+  [[ $size =~ ^REG_DWORD\ +0x[0-9a-f]+$ ]] && (( ${size##* } > 1000 )) \
+    || fail "The uninstall key's EstimatedSize is '$size', not a size in KiB."
+  echo "installed: licences, Start-menu entry, uninstall key"
+  BRIDGE_INSTALLED_FOLDER=$folder passes_one build/windows/tests/wine/ProgramTests.exe "$root/build/windows/app" \
+    "$root/build/windows/tests/wine" --gtest_filter='InstalledProgram.*' || fail "The installed program did not open Form1."
+  # Over the installed copy: cancelled, it stays as it was; silently, it is replaced.
+  BRIDGE_INSTALLED_FOLDER=$folder BRIDGE_INSTALLER=$(winepath -w "$installer") passes_one \
+    build/windows/tests/wine/ProgramTests.exe "$root/build/windows/app" "$root/build/windows/tests/wine" \
+    --gtest_filter='Installer.*' || fail "The installer run again over the installed copy and cancelled changed it."
+  wineserver --wait
+  install_silently
+  [ "$(uninstall_value DisplayVersion)" = "REG_SZ    1.0.0" ] || fail "Installed again, the program has no uninstall key."
+  echo "installed again: cancelled, the installed copy stays as it was; silently, it is replaced"
+  uninstall_silently
+  [ ! -d "$folder_unix" ] || fail "The uninstaller left $folder behind: $(ls -A "$folder_unix")"
+  echo "uninstalled: no folder, no Start-menu entry, no key"
+
+  # The user's DLL is theirs: the uninstaller keeps it, and the folder, and nothing of its own.
+  install_silently
+  cp build/windows/tests/wine/program/MCP2221DLL-UM_x86.dll "$folder_unix/"
+  uninstall_silently
+  left=$(ls -A "$folder_unix" 2>/dev/null || true)
+  [ "$left" = "MCP2221DLL-UM_x86.dll" ] || fail "With the user's DLL in it, the uninstaller left '$left' in $folder."
+  rm -rf "$folder_unix"
+  echo "uninstalled beside the user's DLL: the folder holds that DLL alone"
 }
 
 (installer_checks) >"$installer_log" 2>&1 &
