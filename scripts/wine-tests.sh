@@ -6,15 +6,16 @@
 #     conventions and odd DLLs, and, each in a Wine prefix and on an X server (Xvfb) of its own,
 #     TForm1 on the real windows platform and Project1.exe started as a user starts it, the
 #     simulated-chip one too;
-#   - meanwhile, in a prefix and on an X server of their own: the program's icon in Project1.exe, mcp2221-run.exe and the installer, 16 to 256 pixels,
-#     and the version information of each, the uninstaller's too;
-#   - the installer: installed silently, with the licence texts in its licenses folder and the
-#     uninstall key's entries, every .exe and .dll stripped; the installed program opens Form1
-#     with the stand-in DLL beside it; run again over it and cancelled, the installer leaves it
-#     as it was; run again silently, it replaces it; the uninstaller removes the folder, the Start-menu entry and every key; with a user's
-#     DLL left in the folder, it keeps the folder and that DLL, and nothing else.
-# Wine's prefixes are in build/windows/wine (tests/wine/in-own-prefix.sh), and its menu builder is
-# off: nothing lands in the host's menus or home.
+#   - meanwhile, in a prefix and on an X server of their own, the installer: installed silently,
+#     with the licence texts in its licenses folder and the uninstall key's entries, every .exe
+#     and .dll stripped; the installed program opens Form1 with the stand-in DLL beside it; run
+#     again over it and cancelled, the installer leaves it as it was; run again silently, it
+#     replaces it; the uninstaller removes the folder, the Start-menu entry and every key; with a
+#     user's DLL left in the folder, it keeps the folder and that DLL, and nothing else;
+#   - the program's icon in Project1.exe, mcp2221-run.exe, the installer and the uninstaller, 16
+#     to 256 pixels, and the version information of each.
+# Wine's prefixes are in build/windows/wine (tests/wine/in-own-prefix.sh), the first made while
+# the build runs, and its menu builder is off: nothing lands in the host's menus or home.
 # Installs what it needs. Exits 77 (skipped, scripts/common.sh) only when the tools cannot be had
 # here, saying so; anything else that goes wrong fails. Judged by the programs' own results, not
 # by Wine's exit codes. Prints the installer's path last.
@@ -33,8 +34,14 @@ if ! dpkg --print-foreign-architectures | grep -x i386 >/dev/null; then
 fi
 needs "the Windows tests" scripts/install-deps.sh --only wine wine32:i386 xvfb xauth
 
+# Wine's prefix, which every test copies, is made (wineboot) while the program is built.
+wine_folder=$root/build/windows/wine
+mkdir -p "$wine_folder"
+tests/wine/in-own-prefix.sh "$wine_folder/prepared" --prepare >/dev/null 2>&1 &
+prepare_pid=$!
+trap 'kill "$prepare_pid" 2>/dev/null || true' EXIT
+
 build_log=$root/build/windows-build.log
-mkdir -p "$root/build"
 # shellcheck disable=SC2317 # run by needs
 build_windows() { scripts/build-windows.sh 2>&1 | tee "$build_log"; }
 needs "the Windows tests" build_windows
@@ -47,9 +54,10 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 host_menus=("$HOME/.local/share/applications" "$HOME/.config/menus" "$HOME/.local/share/desktop-directories")
 host_stamp=$(mktemp)
-wine_folder=$root/build/windows/wine
 installer_log=$(mktemp)
 installer_pid=""
+# What it said is dropped: if it failed, wine.prefix, the tests' first, makes the prefix and says why not.
+wait "$prepare_pid" || true
 cleanup() {
   [ -z "$installer_pid" ] || { kill "$installer_pid" 2>/dev/null; wait "$installer_pid" 2>/dev/null; } || true
   rm -f "$host_stamp" "$installer_log"
