@@ -14,7 +14,7 @@ if [ "${1:-}" = --only ]; then
   packages=("$@")
 else
   packages=(
-    build-essential clang libclang-rt-14-dev cmake ninja-build pkg-config dpkg-dev file
+    build-essential clang libclang-rt-14-dev lld cmake ninja-build pkg-config dpkg-dev file
     qt6-base-dev qt6-base-dev-tools qtbase5-dev qtbase5-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libudev-dev libxcb-record0-dev
     fonts-liberation librsvg2-bin

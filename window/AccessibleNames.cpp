@@ -21,8 +21,6 @@ constexpr int kCaptionGap = 32;
 // Fields of one row stand this close together.
 constexpr int kFieldGap = 16;
 
-const char* const kInputCaption = "Eingaben (grüne Felder)";
-
 template <class Widget> std::vector<Widget*> childrenOf(const QWidget* box)
 {
     const QList<Widget*> found = box->findChildren<Widget*>(QString(), Qt::FindDirectChildrenOnly);

@@ -13,6 +13,9 @@
 
 class QWidget;
 
+// The caption over the form's input fields: the form shows it, and it names no field.
+inline constexpr char kInputCaption[] = "Eingaben (grüne Felder)";
+
 // Names every field and grid of `page` (a page of the form, or the form itself) that has no
 // name yet, and marks its result fields read-only. Nothing the form shows or does changes.
 void nameFormControls(QWidget* page);

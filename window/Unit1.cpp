@@ -46,7 +46,6 @@ constexpr QRgb kInputCaptionColour = 0x008000; // green
 // button face (240, 240, 240). Their contrast, 4.5:1, is what text needs to read well.
 constexpr QRgb kResultTextColour = 0x6D6D6D;
 constexpr QRgb kResultFieldColour = 0xF0F0F0;
-const char* const kInputCaption = "Eingaben (grüne Felder)";
 
 // The form is laid out for "MS Sans Serif"; where it is missing, an Arial-metric font keeps
 // every caption inside its control.

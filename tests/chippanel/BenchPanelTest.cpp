@@ -14,6 +14,7 @@
 #include "chippanel/SimulatedChipPanel.h"
 #include "simulator/SimulatedChip.h"
 #include "support/BusyCursorSignal.h"
+#include "support/TestClasses.h"
 #include "window/LibraryThread.h"
 #include "window/StringGrid.h"
 #include "window/Unit1.h"
@@ -385,29 +386,35 @@ private slots:
     {
         // The program's calls run on the library thread while the panel's controls are used on
         // the window's thread, which waits for the call but for the moment the busy cursor goes
-        // up: from there it goes over every control kRounds times, and the calls go on until it
-        // is done. Under ThreadSanitizer any touch of the bench outside its lock shows as a race.
+        // up: from there it goes over every control, at least kRounds times and until a batch
+        // of calls has run from start to end while it did, and the calls go on until it is
+        // done. Under ThreadSanitizer any touch of the bench outside its lock shows as a race.
         Program p;
         p.onPanel<QCheckBox>("RealBusTime")->setChecked(true);
         constexpr int kRounds = 20;
-        std::atomic<int> rounds{0};
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::atomic<bool> panelInUse{false};
+        std::atomic<bool> panelDone{false};
+        std::atomic<int> callsWhilePanelUsed{0};
+        int rounds = 0;
         const BusyCursorSignal busyCursor;
         const QMetaObject::Connection usePanel = connect(&busyCursor, &BusyCursorSignal::shown, p.panel, [&] {
-            for (int round = 0; round < kRounds; ++round) {
-                useEveryControl(p, round);
-                ++rounds;
-            }
+            panelInUse = true;
+            // On a loaded machine the library thread may not run at all during the first
+            // rounds, so the rounds go on until calls have overlapped them.
+            while ((rounds < kRounds || callsWhilePanelUsed == 0) && std::chrono::steady_clock::now() < giveUp)
+                useEveryControl(p, rounds++);
+            panelInUse = false;
+            panelDone = true;
         });
         BridgeLibrary& library = p.backend->library();
         int calls = 0;
-        int callsWhilePanelUsed = 0;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         callLibrary([&] {
             std::array<uint8_t, 16> bytes{};
             std::array<uint16_t, 3> adc{};
             const std::array<uint8_t, 4> designations{0, 4, 2, 3}, directions{1, 1, 1, 1}, latches{};
-            while (rounds < kRounds && std::chrono::steady_clock::now() < giveUp) {
-                const bool panelInUse = rounds > 0;
+            while (!panelDone && std::chrono::steady_clock::now() < giveUp) {
+                const bool panelInUseAtStart = panelInUse;
                 library.ReadI2cData(0x50, bytes.data(), 16, 400000); // 17 bytes on the bus: 382 us
                 library.WriteI2cData(0x50, bytes.data(), 3, 400000);
                 library.GetAdcData(adc.data());
@@ -417,12 +424,13 @@ private slots:
                 library.SetUsbPowerSource(calls % 2);
                 library.ResetDevice();
                 calls += 8;
-                if (panelInUse)
+                if (panelInUseAtStart && panelInUse)
                     callsWhilePanelUsed += 8;
             }
         });
         disconnect(usePanel);
-        QCOMPARE(rounds.load(), kRounds);
+        QVERIFY2(panelDone, "the panel was not used during the calls");
+        QVERIFY(rounds >= kRounds);
         QVERIFY2(callsWhilePanelUsed > 0, "no call ran while the panel was used");
         // Every call was counted, the one that started the library included.
         QVERIFY(p.shown("LastCall").endsWith(QStringLiteral("(%1 calls so far)").arg(calls + 1)));
@@ -735,5 +743,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BenchPanelTest)
+BRIDGE_TEST_MAIN(BenchPanelTest)
 #include "BenchPanelTest.moc"

@@ -14,6 +14,7 @@
 #include "record/Script.h"
 #include "simulator/ChipBench.h"
 #include "simulator/SimulatedChip.h"
+#include "support/TestClasses.h"
 #include "window/CallLogModel.h"
 #include "window/CallLogWindow.h"
 #include "window/SessionLog.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-template <class T = QWidget> T* find(const QWidget& root, const QString& name)
+template <class T = QWidget> T* named(const QWidget& root, const QString& name)
 {
     T* found = root.findChild<T*>(name);
     if (!found)
@@ -52,7 +53,7 @@ template <class T = QWidget> T* find(const QWidget& root, const QString& name)
 
 // The program on the simulated chip, wired as Project1 wires it (ProgramWindows), with its call
 // log opened.
-struct Program
+struct LoggedProgram
 {
     std::unique_ptr<Backend> backend = makeBackend();
     ProgramWindows windows{*backend, [] {}};
@@ -60,7 +61,7 @@ struct Program
     SimulatedChipPanel* panel = nullptr;
     CallLogWindow* log = nullptr;
 
-    Program()
+    LoggedProgram()
     {
         if (!QTest::qWaitForWindowExposed(&form))
             qFatal("Form1 is not shown");
@@ -81,10 +82,10 @@ struct Program
         return nullptr;
     }
 
-    void type(const char* field, const QString& text) const { find<QLineEdit>(form, field)->setText(text); }
-    void press(const char* button) const { find<QPushButton>(form, button)->click(); }
-    QString text(const char* field) const { return find<QLineEdit>(form, field)->text(); }
-    template <class T = QWidget> T* onPanel(const char* name) const { return find<T>(*panel, name); }
+    void type(const char* field, const QString& text) const { named<QLineEdit>(form, field)->setText(text); }
+    void press(const char* button) const { named<QPushButton>(form, button)->click(); }
+    QString text(const char* field) const { return named<QLineEdit>(form, field)->text(); }
+    template <class T = QWidget> T* onPanel(const char* name) const { return named<T>(*panel, name); }
     void pressOnPanel(const char* button) const { onPanel<QPushButton>(button)->click(); }
     void chooseOnPanel(const char* list, int index) const
     {
@@ -259,7 +260,7 @@ private slots:
     // Last: it starts mcp2221-run, and ThreadSanitizer lets no thread start after a fork.
     void aSessionWithPanelActionsIsLoggedSavedAndReplayedLineForLine()
     {
-        Program p;
+        LoggedProgram p;
         p.press("Button_DLLStart");
         p.press("Button_Get_VID_PID");
         // The cable out: every call finds no device; then in again.
@@ -309,12 +310,12 @@ private slots:
         p.type("Edit_Wi2c_Addr", "$50");
         p.type("Edit_Transm_Length", "1");
         p.type("Edit_Tr_Bus_Speed", "100000");
-        find<StringGrid>(p.form, "StringGrid_Sen_i2c_Data")->setCellText(1, 1, "$10");
+        named<StringGrid>(p.form, "StringGrid_Sen_i2c_Data")->setCellText(1, 1, "$10");
         p.press("Button_Write_I2C_Data");
         p.onPanel<QCheckBox>("RealBusTime")->setChecked(true);
         p.readI2c(1);
         p.onPanel<QCheckBox>("RealBusTime")->setChecked(false);
-        QCOMPARE(find<StringGrid>(p.form, "StringGrid_Rec_i2c_Data")->cellText(1, 1), QString("65")); // $41
+        QCOMPARE(named<StringGrid>(p.form, "StringGrid_Rec_i2c_Data")->cellText(1, 1), QString("65")); // $41
         // A new identity, then the factory's back.
         p.type("Edit_New_VID", "1234");
         p.type("Edit_New_PID", "5678");
@@ -384,5 +385,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BenchSessionTest)
+BRIDGE_TEST_MAIN(BenchSessionTest)
 #include "BenchSessionTest.moc"

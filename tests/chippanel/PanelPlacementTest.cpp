@@ -5,6 +5,7 @@
 // (two columns, then one), below, behind that has room.
 
 #include "chippanel/PanelPlacement.h"
+#include "support/TestClasses.h"
 #include "window/WindowPlacement.h"
 
 #include <QTest>
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PanelPlacementTest)
+BRIDGE_TEST_MAIN(PanelPlacementTest)
 #include "PanelPlacementTest.moc"

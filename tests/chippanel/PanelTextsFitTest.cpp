@@ -4,6 +4,7 @@
 
 #include "app/Backend.h"
 #include "chippanel/SimulatedChipPanel.h"
+#include "support/TestClasses.h"
 #include "support/TextFit.h"
 #include "window/Unit1.h"
 #include "wrapper/DeviceWrapper.h"
@@ -36,6 +37,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(PanelTextsFitTest)
+BRIDGE_TEST_MAIN(PanelTextsFitTest)
 
 #include "PanelTextsFitTest.moc"

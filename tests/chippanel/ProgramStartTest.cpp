@@ -5,6 +5,7 @@
 #include "app/Backend.h"
 #include "app/ProgramWindows.h"
 #include "chippanel/SimulatedChipPanel.h"
+#include "support/TestClasses.h"
 #include "window/CallLogModel.h"
 #include "window/CallLogWindow.h"
 
@@ -105,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProgramStartTest)
+BRIDGE_TEST_MAIN(ProgramStartTest)
 #include "ProgramStartTest.moc"

@@ -6,6 +6,7 @@
 #include "simulator/ChipBench.h"
 #include "support/BusyCursorSignal.h"
 #include "support/SlowCall.h"
+#include "support/TestClasses.h"
 
 #include <QExposeEvent>
 #include <QTest>
@@ -126,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SlowCallPanelTest)
+BRIDGE_TEST_MAIN(SlowCallPanelTest)
 #include "SlowCallPanelTest.moc"

@@ -29,7 +29,7 @@ BenchAction fault(Function function, int32_t code, int32_t times)
     return action;
 }
 
-BenchAction readOne(std::string_view text)
+BenchAction readBench(std::string_view text)
 {
     std::string error;
     const std::optional<script::Line> line = script::readLine(text, 1, error);
@@ -75,7 +75,7 @@ TEST(BenchActionTest, EveryActionIsWrittenAsAPersonWritesItAndReadsBackTheSame)
     };
     for (const Written& c : cases) {
         EXPECT_EQ(script::formatBenchAction(c.action), c.line);
-        EXPECT_EQ(readOne(c.line), c.action) << c.line;
+        EXPECT_EQ(readBench(c.line), c.action) << c.line;
         script::Line line;
         line.kind = script::Line::Bench;
         line.bench = c.action;
@@ -101,7 +101,7 @@ TEST(BenchActionTest, APersonMayWriteNumbersAndVoltagesInOtherForms)
         {make(BenchKind::Unplug), "\t@Unplug( )\r"},
     };
     for (const Written& c : cases)
-        EXPECT_EQ(readOne(c.line), c.action) << c.line;
+        EXPECT_EQ(readBench(c.line), c.action) << c.line;
 }
 
 TEST(BenchActionTest, ALineThatCannotBeReadSaysWhatIsWrong)

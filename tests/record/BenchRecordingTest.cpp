@@ -14,7 +14,7 @@
 
 namespace {
 
-script::BenchAction make(script::BenchKind kind, int32_t target = 0, int32_t value = 0)
+script::BenchAction benchAction(script::BenchKind kind, int32_t target = 0, int32_t value = 0)
 {
     script::BenchAction action;
     action.kind = kind;
@@ -40,10 +40,10 @@ TEST(BenchRecordingTest, AnActionIsARecordOfItsOwnBetweenTheCalls)
     int told = 0;
     recorder.setObserver([&] { ++told; });
     recorder.DllInit();
-    recorder.noteBench(make(script::BenchKind::Unplug));
+    recorder.noteBench(benchAction(script::BenchKind::Unplug));
     library.results["GetUsbVid"] = -6;
     recorder.GetUsbVid();
-    recorder.noteBench(make(script::BenchKind::PlugIn));
+    recorder.noteBench(benchAction(script::BenchKind::PlugIn));
 
     EXPECT_EQ(lines(recorder),
               (std::vector<std::string>{"1 DllInit() -> 0", "2 @Unplug()", "3 GetUsbVid() -> -6", "4 @PlugIn()"}));
@@ -64,12 +64,12 @@ TEST(BenchRecordingTest, TheSameSettingSetAgainWithNoCallBetweenTakesTheLastPlac
     recorder.setObserver([&] { ++told; });
     // A slider dragged: one line, with where it stopped.
     for (int32_t millivolts = 1000; millivolts <= 1200; millivolts += 50)
-        recorder.noteBench(make(script::BenchKind::AdcInput, 1, millivolts));
+        recorder.noteBench(benchAction(script::BenchKind::AdcInput, 1, millivolts));
     EXPECT_EQ(recorder.kept().replaced, 4u);
-    recorder.noteBench(make(script::BenchKind::AdcInput, 2, 100)); // another input
+    recorder.noteBench(benchAction(script::BenchKind::AdcInput, 2, 100)); // another input
     std::array<uint16_t, 3> values{};
     recorder.GetAdcData(values.data());
-    recorder.noteBench(make(script::BenchKind::AdcInput, 2, 200)); // a call came between
+    recorder.noteBench(benchAction(script::BenchKind::AdcInput, 2, 200)); // a call came between
 
     EXPECT_EQ(lines(recorder),
               (std::vector<std::string>{"1 @AdcInput(ADC2, 1.200 V)", "2 @AdcInput(ADC3, 0.100 V)",
@@ -77,7 +77,7 @@ TEST(BenchRecordingTest, TheSameSettingSetAgainWithNoCallBetweenTakesTheLastPlac
     EXPECT_EQ(told, 8) << "a replaced record is told too, for the log to show it";
 
     recorder.clear();
-    recorder.noteBench(make(script::BenchKind::AdcInput, 2, 300));
+    recorder.noteBench(benchAction(script::BenchKind::AdcInput, 2, 300));
     EXPECT_EQ(lines(recorder), (std::vector<std::string>{"5 @AdcInput(ADC3, 0.300 V)"}))
         << "a cleared record is not replaced";
 }
@@ -89,14 +89,14 @@ TEST(BenchActionsDuringACall, AnActionAfterTheCallReachedTheChipIsRecordedAfterI
     // As the bench tells it: made while the call's transfer is on the bus, or before the call
     // reached the chip.
     library.GetAdcDataHook = [&](uint16_t*) {
-        recorder.noteBench(make(script::BenchKind::NothingAcknowledges, 0x50), true);
-        recorder.noteBench(make(script::BenchKind::NothingAcknowledges, 0x51), true);
-        recorder.noteBench(make(script::BenchKind::Edge, 0, 1), true);
+        recorder.noteBench(benchAction(script::BenchKind::NothingAcknowledges, 0x50), true);
+        recorder.noteBench(benchAction(script::BenchKind::NothingAcknowledges, 0x51), true);
+        recorder.noteBench(benchAction(script::BenchKind::Edge, 0, 1), true);
         return 0;
     };
     std::array<uint16_t, 3> values{};
     recorder.GetAdcData(values.data());
-    recorder.noteBench(make(script::BenchKind::Unplug), true); // no call under way: at once
+    recorder.noteBench(benchAction(script::BenchKind::Unplug), true); // no call under way: at once
 
     EXPECT_EQ(lines(recorder),
               (std::vector<std::string>{"1 GetAdcData(_) -> 0 [0000 0000 0000]", "2 @NothingAcknowledges($51)",

@@ -22,10 +22,6 @@ namespace {
 
 using std::chrono::microseconds;
 
-constexpr int32_t kSpeed = 100000;
-constexpr uint8_t kEeprom = 0x50;
-constexpr uint8_t kCounter = 0x48;
-
 // A bench whose clock stands still and whose bus notes the times it would wait.
 struct BenchFixture : testing::Test
 {

@@ -2,6 +2,7 @@
 // at $48, absent targets, and the refused speeds, addresses and counts.
 
 #include "simulator/SimulatedChip.h"
+#include "support/SimulatorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t kSpeed = 100000;
-constexpr uint8_t kEeprom = 0x50;
-constexpr uint8_t kCounter = 0x48;
 
 class I2cBusTest : public testing::Test
 {

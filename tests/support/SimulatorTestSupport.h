@@ -1,6 +1,6 @@
 #pragma once
 
-// What the simulator tests share: the four-pin arrays, and the GP pin configuration of one set
+// What the simulator tests share: the bus's targets, the four-pin arrays, and the GP pin configuration of one set
 // written and read back on the chip itself.
 
 #include "simulator/SimulatedChip.h"
@@ -8,6 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+
+// The simulated bus's targets, the EEPROM at $50 and the read-only counter at $48, and the
+// speed the tests drive the bus at.
+constexpr int32_t kSpeed = 100000;
+constexpr uint8_t kEeprom = 0x50;
+constexpr uint8_t kCounter = 0x48;
 
 using Bytes4 = std::array<uint8_t, 4>;
 using Texts4 = std::array<std::string, 4>;

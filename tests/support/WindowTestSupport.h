@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,18 @@ inline void runLooking(const std::function<void()>& action, const std::function<
     poll.start();
     action();
     poll.stop();
+}
+
+// Answers an open Qt file dialog with `name` as a user does: written into its file name field
+// (a path, or a name in the dialog's folder), then accepted as its Open or Save button does.
+// QFileDialog::selectFile leaves that field as it was once the field has the focus, which on a
+// shown dialog depends on when the dialog was activated.
+inline void typeIntoFileDialog(QFileDialog* dialog, const QString& name)
+{
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY2(field, "the file dialog has no file name field");
+    field->setText(name);
+    QMetaObject::invokeMethod(dialog, "accept");
 }
 
 // Opens the context menu of `target` as a right click at `pos` does, takes note of its entries

@@ -4,6 +4,7 @@
 // change of text needs a real one: tests/accessibility.)
 
 #include "record/CallRecorder.h"
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/CallLogWindow.h"
 #include "window/StringGrid.h"
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccessibleNamesTest)
+BRIDGE_TEST_MAIN(AccessibleNamesTest)
 #include "AccessibleNamesTest.moc"

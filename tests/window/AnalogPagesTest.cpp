@@ -1,5 +1,6 @@
 // The "DAC and ADC" and "Initial Pin Val." pages: every button, its row and its result columns.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 
 #include <string>
@@ -173,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AnalogPagesTest)
+BRIDGE_TEST_MAIN(AnalogPagesTest)
 #include "AnalogPagesTest.moc"

@@ -3,6 +3,7 @@
 // chip is still inside the call; and again once the click has returned.
 
 #include "support/BusyCursorSignal.h"
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/LibraryThread.h"
 
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BusyCursorTest)
+BRIDGE_TEST_MAIN(BusyCursorTest)
 #include "BusyCursorTest.moc"

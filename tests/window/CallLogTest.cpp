@@ -6,6 +6,7 @@
 #include "record/CallRecorder.h"
 #include "record/ScriptRunner.h"
 #include "simulator/SimulatedChip.h"
+#include "support/TestClasses.h"
 #include "support/TextFit.h"
 #include "support/WindowTestSupport.h"
 #include "window/CallLogModel.h"
@@ -516,5 +517,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CallLogTest)
+BRIDGE_TEST_MAIN(CallLogTest)
 #include "CallLogTest.moc"

@@ -2,6 +2,7 @@
 // start, and a reader that gives every field back as it was written.
 
 #include "window/Csv.h"
+#include "support/TestClasses.h"
 
 #include <QTest>
 #include <QTextStream>
@@ -91,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CsvTest)
+BRIDGE_TEST_MAIN(CsvTest)
 #include "CsvTest.moc"

@@ -2,6 +2,7 @@
 // it into the window, which goes on answering a timer between small batches and counts every
 // event. The events come through a pipe, one byte each, in place of udev's socket.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 
 #ifdef Q_OS_LINUX
@@ -141,5 +142,5 @@ private slots:
 
 #endif
 
-QTEST_MAIN(DeviceChangeMonitorTest)
+BRIDGE_TEST_MAIN(DeviceChangeMonitorTest)
 #include "DeviceChangeMonitorTest.moc"

@@ -1,6 +1,7 @@
 // The "Device Oper." page: its layout, every button with its row, the ADC fields after a failed
 // read, and the page end to end on the simulated chip.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 
 #include <QLabel>
@@ -241,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DevicePageTest)
+BRIDGE_TEST_MAIN(DevicePageTest)
 #include "DevicePageTest.moc"

@@ -1,6 +1,7 @@
 // The error box opens at once whatever an error carries: a long quoted text or message is cut,
 // with "…" and its length, and the field keeps the whole text.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 
 #include <exception>
@@ -82,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ErrorBoxTest)
+BRIDGE_TEST_MAIN(ErrorBoxTest)
 #include "ErrorBoxTest.moc"

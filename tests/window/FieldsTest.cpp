@@ -2,6 +2,7 @@
 // well on every page, input fields black on light green that say in their tooltips what they
 // take, texts of any length, and "Copy" on a right click of any field and in the grids.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/StringGrid.h"
 
@@ -313,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FieldsTest)
+BRIDGE_TEST_MAIN(FieldsTest)
 #include "FieldsTest.moc"

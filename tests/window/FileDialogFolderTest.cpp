@@ -4,6 +4,7 @@
 
 #include "window/FileDialogFolder.h"
 #include "record/CallRecorder.h"
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/CallLogWindow.h"
 #include "window/StringGrid.h"
@@ -61,9 +62,7 @@ DialogSeen answeringFileDialog(const std::function<void()>& action, const QStrin
             QMetaObject::invokeMethod(dialog, "reject");
             return;
         }
-        dialog->setDirectory(QFileInfo(file).absolutePath());
-        dialog->selectFile(QFileInfo(file).fileName());
-        QMetaObject::invokeMethod(dialog, "accept"); // as the Save or Open button does
+        typeIntoFileDialog(dialog, file);
     });
     return seen;
 }
@@ -150,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileDialogFolderTest)
+BRIDGE_TEST_MAIN(FileDialogFolderTest)
 #include "FileDialogFolderTest.moc"

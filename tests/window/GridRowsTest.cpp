@@ -3,6 +3,7 @@
 // be sent, when they would need rows beyond the grid's last, or when the file fails to read.
 
 #include "window/GridRows.h"
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/StringGrid.h"
 
@@ -508,12 +509,11 @@ private slots:
                        dialog->setDirectory(folder.path());
                        dialog->selectNameFilter("CSV (*.csv)");
                        Q_EMIT dialog->filterSelected("CSV (*.csv)");
-                       dialog->selectFile("rows");
-                       QMetaObject::invokeMethod(dialog, "accept"); // as the Save button does
+                       typeIntoFileDialog(dialog, "rows");
                    });
         QCOMPARE(answered, folder.filePath("rows.csv"));
     }
 };
 
-QTEST_MAIN(GridRowsTest)
+BRIDGE_TEST_MAIN(GridRowsTest)
 #include "GridRowsTest.moc"

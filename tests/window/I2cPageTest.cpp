@@ -502,5 +502,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(I2cPageTest)
+BRIDGE_TEST_MAIN(I2cPageTest)
 #include "I2cPageTest.moc"

@@ -1,5 +1,6 @@
 // The main window as a whole and its Initialize page.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 
 #include <QGroupBox>
@@ -100,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InitializePageTest)
+BRIDGE_TEST_MAIN(InitializePageTest)
 #include "InitializePageTest.moc"

@@ -3,6 +3,7 @@
 
 #include "record/CallRecorder.h"
 #include "support/TabWalk.h"
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/CallLogWindow.h"
 
@@ -53,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyboardWalkTest)
+BRIDGE_TEST_MAIN(KeyboardWalkTest)
 #include "KeyboardWalkTest.moc"

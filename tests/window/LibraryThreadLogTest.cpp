@@ -3,6 +3,7 @@
 // and the window's wait, and a slow call's busy cursor.
 
 #include "support/SlowCall.h"
+#include "support/TestClasses.h"
 #include "window/LibraryThread.h"
 
 #include <QLoggingCategory>
@@ -59,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LibraryThreadLogTest)
+BRIDGE_TEST_MAIN(LibraryThreadLogTest)
 #include "LibraryThreadLogTest.moc"

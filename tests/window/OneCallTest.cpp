@@ -6,6 +6,7 @@
 
 #include "support/BusyCursorSignal.h"
 #include "support/SlowCall.h"
+#include "support/TestClasses.h"
 #include "window/LibraryThread.h"
 
 #include <QCursor>
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OneCallTest)
+BRIDGE_TEST_MAIN(OneCallTest)
 #include "OneCallTest.moc"

@@ -2,6 +2,7 @@
 // it only the Initialize page and the tab bar exist, after it every page, and whichever way a
 // page came to be built it looks and tabs the same.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/FirstFrame.h"
 #include "window/StringGrid.h"
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PageBuildTest)
+BRIDGE_TEST_MAIN(PageBuildTest)
 #include "PageBuildTest.moc"

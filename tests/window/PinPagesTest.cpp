@@ -2,6 +2,7 @@
 // focus order, every button with prepared results, the pin grids, rejected and unconvertible
 // texts, and a round trip on the simulated chip.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 
 #include <QGroupBox>
@@ -380,5 +381,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PinPagesTest)
+BRIDGE_TEST_MAIN(PinPagesTest)
 #include "PinPagesTest.moc"

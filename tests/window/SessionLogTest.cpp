@@ -9,6 +9,7 @@
 #include "record/Script.h"
 #include "record/ScriptRunner.h"
 #include "simulator/SimulatedChip.h"
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/CallLogModel.h"
 #include "window/CallLogWindow.h"
@@ -370,5 +371,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SessionLogTest)
+BRIDGE_TEST_MAIN(SessionLogTest)
 #include "SessionLogTest.moc"

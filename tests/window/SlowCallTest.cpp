@@ -6,6 +6,7 @@
 
 #include "support/SlowCall.h"
 #include "support/BusyCursorSignal.h"
+#include "support/TestClasses.h"
 
 #ifdef Q_OS_LINUX
 #include "window/DeviceChangeMonitor.h"
@@ -150,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SlowCallTest)
+BRIDGE_TEST_MAIN(SlowCallTest)
 #include "SlowCallTest.moc"

@@ -2,6 +2,7 @@
 // counted, its row count, and bulk changes that must leave the grid announcing changes again.
 
 #include "window/StringGrid.h"
+#include "support/TestClasses.h"
 #include "wrapper/DeviceWrapper.h"
 
 #include <QHeaderView>
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StringGridTest)
+BRIDGE_TEST_MAIN(StringGridTest)
 #include "StringGridTest.moc"

@@ -2,6 +2,7 @@
 // (QT_SCALE_FACTOR; the tests run at 1, 1.25, 1.5 and 2): at start, and with the results every
 // button writes on the simulated chip.
 
+#include "support/TestClasses.h"
 #include "support/TextFit.h"
 #include "support/WindowTestSupport.h"
 
@@ -53,6 +54,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TextsFitTest)
+BRIDGE_TEST_MAIN(TextsFitTest)
 
 #include "TextsFitTest.moc"

@@ -2,6 +2,7 @@
 // box shows it as it shows a ConversionError, no field of the window changes, and the window
 // goes on working.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/StringGrid.h"
 
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ThrowingLibraryTest)
+BRIDGE_TEST_MAIN(ThrowingLibraryTest)
 #include "ThrowingLibraryTest.moc"

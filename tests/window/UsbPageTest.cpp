@@ -1,6 +1,7 @@
 // The USB page: every button with prepared results, the string and version displays, the error
 // box, the focus order, and a round trip on the simulated chip.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 
 #include <QGroupBox>
@@ -424,5 +425,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(UsbPageTest)
+BRIDGE_TEST_MAIN(UsbPageTest)
 #include "UsbPageTest.moc"

@@ -4,6 +4,7 @@
 // no result field outside the pressed button's group box changed, and after an error box no
 // result field changed at all.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 
 #include <QRandomGenerator>
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowExerciserTest)
+BRIDGE_TEST_MAIN(WindowExerciserTest)
 #include "WindowExerciserTest.moc"

@@ -3,6 +3,7 @@
 // control's place and size; at start the window, frame included, lies on the screen's available
 // area, centred when it fits.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/WindowPlacement.h"
 
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowFitTest)
+BRIDGE_TEST_MAIN(WindowFitTest)
 #include "WindowFitTest.moc"
