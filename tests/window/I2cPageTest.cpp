@@ -2,6 +2,7 @@
 // handlers with their own length handling, the stop button, and a round trip through the
 // simulated chip's EEPROM.
 
+#include "support/TestClasses.h"
 #include "support/WindowTestSupport.h"
 #include "window/StringGrid.h"
 
