@@ -201,7 +201,13 @@ private slots:
         QStringList late;
         std::thread sender;
         const BusyCursorSignal busyCursor;
+        // The slow call's busy cursor; on a loaded machine the click's own quick call may raise
+        // one too, after the slow call.
+        bool pressingSlow = true;
         connect(&busyCursor, &BusyCursorSignal::shown, this, [&] {
+            if (!pressingSlow)
+                return;
+            pressingSlow = false;
             nativeClick(button);
             sender = std::thread([&] {
                 for (int i = 0; i < kMessages; ++i) {
@@ -226,6 +232,7 @@ private slots:
         });
 
         f.click(SlowCallForm::kSlowButton);
+        pressingSlow = false;
         sender.join();
 
         QCOMPARE(late, QStringList());
@@ -299,13 +306,20 @@ private slots:
         });
         const BusyCursorSignal busyCursor;
         int busy = 0;
+        // The slow calls' busy cursors only: on a loaded machine a click's own quick call may
+        // raise one too, between the slow calls.
+        bool pressingSlow = false;
         connect(&busyCursor, &BusyCursorSignal::shown, this, [&] {
+            if (!pressingSlow)
+                return;
             ++busy;
             nativeClick(button);
         });
         constexpr int kCalls = 200;
         for (int i = 0; i < kCalls; ++i) {
+            pressingSlow = true;
             f.click(SlowCallForm::kSlowButton);
+            pressingSlow = false;
             nativeClick(button);
             QTRY_COMPARE(clicked, 2 * (i + 1));
         }
