@@ -1,18 +1,19 @@
 #include "EepromView.h"
 
-#include "PanelTexts.h"
-
+#include <QColor>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int kPerRow = 8;
-constexpr int kRows = 256 / kPerRow;
-constexpr int kTextColumn = kPerRow; // after the bytes
+constexpr int kPerRow = EepromCells::kPerRow;
+constexpr int kRows = EepromCells::kRows;
+constexpr int kTextColumn = EepromCells::kTextColumn;
 
 // Cells are edited as one or two hex digits.
 class HexByteDelegate : public QStyledItemDelegate
@@ -37,35 +38,137 @@ QString cellText(uint8_t value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+QChar byteChar(uint8_t value)
+{
+    return value >= 0x20 && value < 0x7F ? QChar(value) : QLatin1Char('.');
+}
+
 // A row's bytes as text: printable ASCII as it is, any other byte as a dot.
 QString rowText(const i2c::Eeprom256::Cells& cells, int row)
 {
     QString text;
-    for (int column = 0; column < kPerRow; ++column) {
-        const uint8_t value = cells[static_cast<std::size_t>(row * kPerRow + column)];
-        text += value >= 0x20 && value < 0x7F ? QChar(value) : QLatin1Char('.');
-    }
+    for (int column = 0; column < kPerRow; ++column)
+        text += byteChar(cells[static_cast<std::size_t>(row * kPerRow + column)]);
     return text;
+}
+
+std::size_t cellIndex(const QModelIndex& index)
+{
+    return static_cast<std::size_t>(index.row() * kPerRow + index.column());
 }
 
 } // namespace
 
-EepromView::EepromView(QWidget* parent) : QTableWidget(kRows, kPerRow + 1, parent)
+int EepromCells::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kRows;
+}
+
+int EepromCells::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kPerRow + 1;
+}
+
+QVariant EepromCells::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const bool textColumn = index.column() == kTextColumn;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return textColumn ? rowText(shown_, index.row()) : cellText(typed_[cellIndex(index)]);
+    case Qt::TextAlignmentRole:
+        return textColumn ? QVariant() : QVariant(Qt::AlignCenter);
+    case Qt::BackgroundRole:
+        if (!textColumn && static_cast<int>(cellIndex(index)) == pointer_)
+            return QColor(0xFF, 0xE0, 0x80); // light amber
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant EepromCells::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical)
+        return cellText(static_cast<uint8_t>(section * kPerRow));
+    return section == kTextColumn ? QStringLiteral("Text") : QString::number(section, 16).toUpper();
+}
+
+Qt::ItemFlags EepromCells::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // The text column is shown, not edited: the bytes are typed in hex.
+    if (index.column() == kTextColumn)
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool EepromCells::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() == kTextColumn || role != Qt::EditRole)
+        return false;
+    const std::size_t at = cellIndex(index);
+    bool ok = false;
+    const unsigned byte = value.toString().toUInt(&ok, 16);
+    if (!ok || byte > 0xFF)
+        return false; // not a byte: the cell stays as it was
+    // Shown as typed, in the cell's own form, until the EEPROM is shown again.
+    typed_[at] = static_cast<uint8_t>(byte);
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    emit byteEdited(static_cast<uint8_t>(at), static_cast<uint8_t>(byte));
+    return true;
+}
+
+void EepromCells::setCells(const i2c::Eeprom256::Cells& cells, uint8_t pointer)
+{
+    const int oldPointer = pointer_;
+    pointer_ = pointer;
+    for (int row = 0; row < kRows; ++row) {
+        // The row's changed cells, and its text when any of its bytes changed.
+        int first = kPerRow, last = -1;
+        bool textChanged = false;
+        for (int column = 0; column < kPerRow; ++column) {
+            const auto at = static_cast<std::size_t>(row * kPerRow + column);
+            const int index = static_cast<int>(at);
+            textChanged = textChanged || byteChar(cells[at]) != byteChar(shown_[at]);
+            if (cells[at] != typed_[at] || index == pointer || index == oldPointer) {
+                first = std::min(first, column);
+                last = std::max(last, column);
+            }
+        }
+        const auto begin = static_cast<std::ptrdiff_t>(row * kPerRow);
+        std::copy(cells.begin() + begin, cells.begin() + begin + kPerRow, shown_.begin() + begin);
+        std::copy(cells.begin() + begin, cells.begin() + begin + kPerRow, typed_.begin() + begin);
+        if (last >= 0)
+            emit dataChanged(this->index(row, first), this->index(row, last));
+        if (textChanged)
+            emit dataChanged(this->index(row, kTextColumn), this->index(row, kTextColumn));
+    }
+}
+
+QString EepromCells::text(uint8_t from, int count) const
+{
+    QString text;
+    for (int index = from; index < from + count && index < kRows * kPerRow; ++index)
+        text += byteChar(shown_[static_cast<std::size_t>(index)]);
+    return text;
+}
+
+EepromView::EepromView(QWidget* parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("EepromView"));
     setAccessibleName(QStringLiteral("EEPROM"));
+    cells_ = new EepromCells(this);
+    setModel(cells_);
     // Tab goes on to the panel's next control; the arrow keys move among the cells.
     setTabKeyNavigation(false);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setItemDelegate(new HexByteDelegate(this));
-    QStringList columns, rows;
-    for (int i = 0; i < kPerRow; ++i)
-        columns << QString::number(i, 16).toUpper();
-    columns << QStringLiteral("Text");
-    for (int row = 0; row < kRows; ++row)
-        rows << cellText(static_cast<uint8_t>(row * kPerRow));
-    setHorizontalHeaderLabels(columns);
-    setVerticalHeaderLabels(rows);
     const QFontMetrics metrics = fontMetrics();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultSectionSize(metrics.horizontalAdvance(QStringLiteral("FFF")));
@@ -75,73 +178,17 @@ EepromView::EepromView(QWidget* parent) : QTableWidget(kRows, kPerRow + 1, paren
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int index = 0; index < kRows * kPerRow; ++index) {
-        auto* item = new QTableWidgetItem(cellText(shown_[static_cast<std::size_t>(index)]));
-        item->setTextAlignment(Qt::AlignCenter);
-        setItem(index / kPerRow, index % kPerRow, item);
-    }
-    for (int row = 0; row < kRows; ++row) {
-        auto* text = new QTableWidgetItem(rowText(shown_, row));
-        text->setFlags(Qt::ItemIsEnabled); // shown, not edited: the bytes are typed in hex
-        setItem(row, kTextColumn, text);
-    }
-    connect(this, &QTableWidget::itemChanged, this, &EepromView::takeEdit);
+    connect(cells_, &EepromCells::byteEdited, this, &EepromView::byteEdited);
 }
 
 void EepromView::setCells(const i2c::Eeprom256::Cells& cells, uint8_t pointer)
 {
-    showing_ = true;
-    for (std::size_t index = 0; index < cells.size(); ++index) {
-        QTableWidgetItem* cell = item(static_cast<int>(index) / kPerRow, static_cast<int>(index) % kPerRow);
-        const QString text = cellText(cells[index]);
-        if (cell->text() != text)
-            cell->setText(text);
-    }
-    for (int row = 0; row < kRows; ++row) {
-        const QString text = rowText(cells, row);
-        if (item(row, kTextColumn)->text() != text)
-            item(row, kTextColumn)->setText(text);
-    }
-    shown_ = cells;
-    if (pointer != pointer_) {
-        if (pointer_ >= 0)
-            item(pointer_ / kPerRow, pointer_ % kPerRow)->setBackground(QBrush());
-        item(pointer / kPerRow, pointer % kPerRow)->setBackground(QColor(0xFF, 0xE0, 0x80)); // light amber
-        pointer_ = pointer;
-    }
-    showing_ = false;
+    cells_->setCells(cells, pointer);
 }
 
 QString EepromView::text(uint8_t from, int count) const
 {
-    QString text;
-    for (int index = from; index < from + count && index < kRows * kPerRow; ++index)
-        text += item(index / kPerRow, kTextColumn)->text().at(index % kPerRow);
-    return text;
-}
-
-void EepromView::takeEdit(QTableWidgetItem* cell)
-{
-    if (showing_)
-        return;
-    if (cell->column() == kTextColumn)
-        return;
-    const int index = cell->row() * kPerRow + cell->column();
-    bool ok = false;
-    const unsigned value = cell->text().toUInt(&ok, 16);
-    if (!ok || value > 0xFF) {
-        // Not a byte: the cell shows what the EEPROM holds.
-        showing_ = true;
-        cell->setText(cellText(shown_[static_cast<std::size_t>(index)]));
-        showing_ = false;
-        return;
-    }
-    if (cell->text() != cellText(static_cast<uint8_t>(value))) {
-        showing_ = true;
-        cell->setText(cellText(static_cast<uint8_t>(value)));
-        showing_ = false;
-    }
-    emit byteEdited(static_cast<uint8_t>(index), static_cast<uint8_t>(value));
+    return cells_->text(from, count);
 }
 
 QSize EepromView::sizeHint() const

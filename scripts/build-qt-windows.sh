@@ -71,19 +71,28 @@ configure_options=(
   -release -shared -opensource -confirm-license
   -nomake examples -nomake tests
   -no-dbus -no-opengl -no-openssl -no-icu -no-fontconfig
-  -qt-freetype -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-harfbuzz
+  # The bundled libraries Gui needs. Not libjpeg (-no-feature-jpeg alone still builds it and
+  # the JPEG plugin when a libjpeg is chosen), nor md4c, the Markdown reader (the same).
+  -qt-freetype -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -no-libjpeg -no-libmd4c
   -no-feature-tabletevent -no-feature-sql -no-sql-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql
   # Only what the program and its tests use: Core, Gui, Widgets and Test, PNG and ICO images,
   # the windows and offscreen platforms. No Network, Xml, Concurrent or PrintSupport module, no
   # second (Direct2D) copy of the windows platform plugin, and none of the widgets nothing here
   # shows.
   -no-feature-network -no-feature-xml -no-feature-concurrent -no-feature-printer
-  -no-feature-direct2d -no-feature-vulkan -no-feature-jpeg -no-feature-gif
+  -no-feature-direct2d -no-feature-vulkan -no-feature-vkgen -no-feature-gif
   -no-feature-graphicsview -no-feature-mdiarea -no-feature-wizard -no-feature-fontdialog
   -no-feature-colordialog -no-feature-calendarwidget -no-feature-dockwidget -no-feature-lcdnumber
   -no-feature-dial -no-feature-keysequenceedit -no-feature-splashscreen -no-feature-fontcombobox
   -no-feature-undoview -no-feature-undogroup -no-feature-undostack -no-feature-toolbox
-  -no-feature-textodfwriter
+  -no-feature-statusbar -no-feature-treewidget -no-feature-columnview -no-feature-datawidgetmapper
+  -no-feature-scroller -no-feature-datetimeedit -no-feature-errormessage -no-feature-progressdialog
+  -no-feature-textbrowser -no-feature-syntaxhighlighter -no-feature-movie -no-feature-systemtrayicon
+  # Nor the document formats, codecs and parts of Core nothing here reads or writes: ODF,
+  # Markdown and PDF, the East Asian codecs' tables, the state machine, and the copy of the
+  # MIME database (only QMimeDatabase reads it; nothing here asks it).
+  -no-feature-textodfwriter -no-feature-textmarkdownwriter
+  -no-feature-pdf -no-feature-big_codecs -no-feature-statemachine -no-feature-mimetype-database
 )
 compiler=$($triplet-g++-posix --version | sed -n 1p)
 key=$(printf '%s\n' "$qt_version" "$compiler" "${configure_options[@]}" | sha256sum | cut -c1-12)
@@ -119,8 +128,19 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 echo "Building Qt $qt_version for 32-bit Windows into $prefix (once per machine)."
+# The sources and the build, some 1.3 GB, are removed however the script ends; a failed
+# build's logs stay in $logs.
 work=$cache/work-$key
-rm -rf "$work" "$prefix"
+logs=$cache/logs-$key
+trap 'rm -rf "$work"' EXIT
+trap 'exit 1' HUP INT TERM
+# The same of an earlier run of another configuration that was stopped half way, unless that
+# one is building now.
+for stale in "$cache"/work-*; do
+  [ -d "$stale" ] && [ "$stale" != "$work" ] || continue
+  (flock -n 8 && rm -rf "$stale") 8>"$cache/.lock-${stale##*/work-}" || true
+done
+rm -rf "$work" "$prefix" "$logs"
 mkdir -p "$work/bin"
 
 # The -posix variants under the plain names that CROSS_COMPILE makes qmake call.
@@ -134,14 +154,28 @@ export PATH=$work/bin:$PATH
 src=$(find "$work" -maxdepth 1 -type d -name "$source_package-*" | head -n 1)
 [ -n "$src" ] || failed "the source package did not unpack"
 
-jobs=$(nproc)
-(
-  mkdir -p "$work/build" && cd "$work/build"
-  "$src/configure" -prefix "$prefix" "${configure_options[@]}" >configure.log 2>&1 \
-    || { tail -n 40 configure.log; exit 1; }
-  make -j"$jobs" >make.log 2>&1 || { tail -n 60 make.log; exit 1; }
-  make install >install.log 2>&1 || { tail -n 40 install.log; exit 1; }
-) || failed "the build failed; see the logs in $work/build"
+# Every step with all the cores (BRIDGE_QT_JOBS to give fewer): configure too, which builds
+# qmake with make and would otherwise do that on one core.
+jobs=${BRIDGE_QT_JOBS:-$(nproc)}
+build=$work/build
+step() { # name, command...: runs it in the build folder, its output in <name>.log
+  local name=$1 started=$SECONDS
+  shift
+  (cd "$build" && "$@") >"$build/$name.log" 2>&1 || {
+    tail -n 40 "$build/$name.log"
+    mkdir -p "$logs" && cp "$build"/*.log "$logs/"
+    failed "$name failed; its logs are in $logs"
+  }
+  times_taken+=" $name $((SECONDS - started)) s,"
+}
+times_taken=""
+mkdir -p "$build"
+step configure env MAKEFLAGS=-j"$jobs" "$src/configure" -prefix "$prefix" "${configure_options[@]}"
+step make make -j"$jobs"
+step install make install
+rm -rf "$work"
+# Nothing here builds Qt's own tools or documentation.
+rm -rf "$prefix"/lib/libQt5Bootstrap.* "$prefix/doc"
 
 # The MinGW runtime DLLs the Qt DLLs and the programs load, beside Qt's own in bin/.
 for dll in libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll; do
@@ -154,6 +188,6 @@ done
 
 add_fonts "$prefix"
 note_source "$prefix"
-rm -rf "$work"
 touch "$prefix/.complete"
+echo "Built with $jobs jobs:${times_taken%,}."
 echo "qt: $prefix"

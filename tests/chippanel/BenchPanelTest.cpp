@@ -168,7 +168,8 @@ void useEveryControl(const Program& p, int round)
         p.onPanel<QSlider>(qPrintable(QStringLiteral("Adc%1Slider").arg(adc)))->setValue(100 * round + adc);
     }
     p.pressOnPanel(round % 2 == 0 ? "RisingEdgeButton" : "FallingEdgeButton");
-    p.onPanel<EepromView>("EepromView")->item(round % 16, 0)->setText(QString::number(round, 16));
+    QAbstractItemModel* eeprom = p.onPanel<EepromView>("EepromView")->model();
+    eeprom->setData(eeprom->index(round % 16, 0), QString::number(round, 16));
     auto* faultFunction = p.onPanel<QComboBox>("FaultFunction");
     faultFunction->setCurrentIndex(round % faultFunction->count());
     p.onPanel<QSpinBox>("FaultTimes")->setValue(1 + round % 3);
@@ -269,16 +270,19 @@ private slots:
         Program p;
         auto* view = p.onPanel<EepromView>("EepromView");
         // Typed into the cell of $12, as a person types it.
-        QTableWidgetItem* cell = view->item(2, 2); // 8 bytes a row
-        view->setCurrentItem(cell);
-        view->editItem(cell);
+        const QModelIndex cell = view->model()->index(2, 2); // 8 bytes a row
+        view->setCurrentIndex(cell);
+        view->edit(cell);
         auto* editor = view->viewport()->findChild<QLineEdit*>();
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClicks(editor, "a5g"); // the g is no hex digit and is not taken
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents(); // the view takes what the editor holds
-        QCOMPARE(cell->text(), QString("A5"));
+        QCOMPARE(cell.data().toString(), QString("A5"));
+        // What is no byte is not taken: the cell goes on showing what the EEPROM holds.
+        QVERIFY(!view->model()->setData(cell, "1A5"));
+        QCOMPARE(cell.data().toString(), QString("A5"));
 
         p.writeI2c("$50", {"$12"}); // the pointer
         p.readI2c("$50", 2);
@@ -288,8 +292,8 @@ private slots:
 
         p.writeI2c("$50", {"$20", "17", "34"});
         QCoreApplication::processEvents();
-        QCOMPARE(view->item(4, 0)->text(), QString("11"));
-        QCOMPARE(view->item(4, 1)->text(), QString("22"));
+        QCOMPARE(view->model()->index(4, 0).data().toString(), QString("11"));
+        QCOMPARE(view->model()->index(4, 1).data().toString(), QString("22"));
         QCOMPARE(p.shown("EepromTitle"), QString("EEPROM at $50, address pointer at $22"));
 
         // The text column beside the bytes: printable ASCII as it is, a dot for anything else.

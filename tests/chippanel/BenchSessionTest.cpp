@@ -306,7 +306,8 @@ private slots:
         p.press("Button_Read_GPIO_PinValue");
         QCOMPARE(p.text("Edit_Read_GPIO_Res1"), QString("0"));
         // A byte typed into the panel's EEPROM view, read back on the I2C page.
-        p.onPanel<EepromView>("EepromView")->item(2, 0)->setText("41");
+        QAbstractItemModel* eeprom = p.onPanel<EepromView>("EepromView")->model();
+        eeprom->setData(eeprom->index(2, 0), "41");
         p.type("Edit_Wi2c_Addr", "$50");
         p.type("Edit_Transm_Length", "1");
         p.type("Edit_Tr_Bus_Speed", "100000");
