@@ -35,6 +35,8 @@ touch "$log"
 for script in common.sh test.sh wine-tests.sh build-windows.sh install-deps.sh; do
   cp "$source_root/scripts/$script" "$root/scripts/"
 done
+mkdir -p "$root/tests/wine"
+cp "$source_root/tests/wine/in-own-prefix.sh" "$root/tests/wine/"
 
 stub() { # stub NAME BODY: a command NAME on PATH that runs BODY (bash) after noting its call
   printf '#!/usr/bin/env bash\necho "%s $*" >>"%s"\n%s\n' "$1" "$log" "$2" >"$stubs/$1"
@@ -63,8 +65,11 @@ stub cpack 'case "${STUB_CPACK:-ok}" in ok) touch mcp2221-tester-1.0.0-win32.exe
 stub Xvfb '[ "${STUB_XVFB:-}" != dead ] || { echo "Fatal server error" >&2; exit 1; }
 while [ $# -gt 0 ]; do [ "$1" = -displayfd ] && fd=$2; shift; done
 echo 42 >&"$fd"; exec sleep 60'
-# Wine runs every program and says nothing, so no test program reports a pass.
-for tool in wine wineboot winepath wineserver; do stub "$tool" ''; done
+# Wine runs every program and says nothing, so no test program reports a pass; wineboot makes
+# a prefix of a registry alone.
+for tool in winepath wineserver; do stub "$tool" ''; done
+stub wine 'echo "wine on DISPLAY=${DISPLAY:-}" >>'"$log"
+stub wineboot 'mkdir -p "$WINEPREFIX" && touch "$WINEPREFIX/system.reg"'
 
 # run SCRIPT [VAR=VALUE...]: runs the tree's scripts/SCRIPT with the stubs; sets status, said.
 run() {
@@ -140,16 +145,19 @@ xvfb_that_does_not_start_fails() {
   check "the Windows tests fail with exit status 1, not $status" status_is 1
   check "they say Xvfb did not start, with its own words" said_has "Fatal server error"
   check "and say so" said_has "FAILED: Xvfb did not start."
-  check "no test ran" not_called "ctest --preset windows"
+  check "the installer was not tried without it" not_called "wine on DISPLAY"
 }
 
+# The tests on a display each start a server of their own through tests/wine/in-own-prefix.sh,
+# which ctest runs; here the installer checks, run beside ctest, start one.
 windows_tests_run_on_the_display_xvfb_chose() {
   run wine-tests.sh
   check "the Windows tests run" called "ctest --preset windows"
-  check "on the display the server chose" called "ctest on DISPLAY=:42"
+  check "the installer runs on the display the server chose" called "wine on DISPLAY=:42"
   check "the server chose it itself" called "-displayfd"
-  # No program under the stub Wine reports a pass, which must fail the script.
-  check "a Windows test program that does not pass fails the script (status $status)" status_is 1
+  # The stub Wine installs nothing, which must fail the script.
+  check "an installer that installs nothing fails the script (status $status)" status_is 1
+  check "saying so" said_has "FAILED: The installer put no Project1.exe"
 }
 
 installing_without_root_or_sudo_skips() {

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <QElapsedTimer>
+#include <QMetaMethod>
 #include <QProcess>
 
 #include <atomic>
@@ -200,7 +201,13 @@ private slots:
         QStringList late;
         std::thread sender;
         const BusyCursorSignal busyCursor;
+        // The slow call's busy cursor; on a loaded machine the click's own quick call may raise
+        // one too, after the slow call.
+        bool pressingSlow = true;
         connect(&busyCursor, &BusyCursorSignal::shown, this, [&] {
+            if (!pressingSlow)
+                return;
+            pressingSlow = false;
             nativeClick(button);
             sender = std::thread([&] {
                 for (int i = 0; i < kMessages; ++i) {
@@ -225,6 +232,7 @@ private slots:
         });
 
         f.click(SlowCallForm::kSlowButton);
+        pressingSlow = false;
         sender.join();
 
         QCOMPARE(late, QStringList());
@@ -298,13 +306,20 @@ private slots:
         });
         const BusyCursorSignal busyCursor;
         int busy = 0;
+        // The slow calls' busy cursors only: on a loaded machine a click's own quick call may
+        // raise one too, between the slow calls.
+        bool pressingSlow = false;
         connect(&busyCursor, &BusyCursorSignal::shown, this, [&] {
+            if (!pressingSlow)
+                return;
             ++busy;
             nativeClick(button);
         });
         constexpr int kCalls = 200;
         for (int i = 0; i < kCalls; ++i) {
+            pressingSlow = true;
             f.click(SlowCallForm::kSlowButton);
+            pressingSlow = false;
             nativeClick(button);
             QTRY_COMPARE(clicked, 2 * (i + 1));
         }
@@ -314,12 +329,48 @@ private slots:
     }
 };
 
+// Qt Test's arguments, where "--except NAME,NAME" stands for every test function but those: CTest
+// runs the slow ones as tests of their own beside the rest (tests/wine/CMakeLists.txt), and a
+// function added later still runs with the rest.
+QStringList testArguments(int argc, char* argv[], const QObject& test)
+{
+    QStringList arguments;
+    QStringList except;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--except") == 0 && i + 1 < argc)
+            except = QString::fromLocal8Bit(argv[++i]).split(',');
+        else
+            arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (except.isEmpty())
+        return arguments;
+    // What Qt Test takes for a test function: a private slot without parameters that is neither
+    // a data function nor one of the four it calls around the functions.
+    const QStringList around{"initTestCase", "cleanupTestCase", "init", "cleanup"};
+    QStringList functions;
+    const QMetaObject* meta = test.metaObject();
+    for (int index = meta->methodOffset(); index < meta->methodCount(); ++index) {
+        const QMetaMethod method = meta->method(index);
+        const QString name = QString::fromLatin1(method.name());
+        if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Private &&
+            method.parameterCount() == 0 && !name.endsWith("_data") && !around.contains(name))
+            functions << name;
+    }
+    for (const QString& name : except)
+        if (!functions.contains(name))
+            qFatal("--except names %s, which is no test function", qPrintable(name));
+    for (const QString& name : functions)
+        if (!except.contains(name))
+            arguments << name;
+    return arguments;
+}
+
 int main(int argc, char* argv[])
 {
     if (argc >= 2 && std::strcmp(argv[1], "--program") == 0)
         return hungCallProgram(argc, argv);
     QApplication application(argc, argv);
     NativeWindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    return QTest::qExec(&test, testArguments(argc, argv, test));
 }
 #include "NativeWindowTest.moc"
