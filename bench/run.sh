@@ -15,10 +15,6 @@ cd "$(dirname "$0")/.."
 # The figures that miss their target today, by the label their program gives them. Take one off
 # once it meets its target, so that falling back fails the run.
 known_misses=(
-  # The panel is made after Form1's first frame: making, sizing and showing it take some 7 ms
-  # before the window manager maps it (3 to 5 ms more), and its first paint some 6 ms, so that
-  # it is at the edge of a frame on a quiet machine and beyond it under load (README).
-  "start-up: the panel's first frame after Form1's"
   # The call goes over to the library thread and back, so that the busy cursor can go up during
   # a slow call (window/LibraryThread.h): some 30 us of thread hand-over.
   "click Get_DAC_Vref, until both fields written"

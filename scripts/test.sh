@@ -20,14 +20,14 @@ if command -v ccache >/dev/null; then
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 fi
 
-# Every build tree together takes some 7 GB and Qt for Windows with its Wine prefixes 1.5 GB
-# more; a disk without that room fails in the middle with "No space left on device", so say so
-# first.
+# The build trees together take some 3 GB, and building Qt for Windows needs 1.5 GB more for a
+# while; a disk without that room fails in the middle with "No space left on device", so say
+# so first.
 for folder in . "${TMPDIR:-/tmp}" "${XDG_CACHE_HOME:-$HOME/.cache}"; do
   mkdir -p "$folder" 2>/dev/null || continue
   free_mb=$(df -Pm "$folder" | awk 'NR == 2 { print $4 }')
-  if [ -n "$free_mb" ] && [ "$free_mb" -lt 10240 ]; then
-    echo "WARNING: only $free_mb MB free for $folder; the test command needs about 9 GB in all." >&2
+  if [ -n "$free_mb" ] && [ "$free_mb" -lt 5120 ]; then
+    echo "WARNING: only $free_mb MB free for $folder; the test command needs about 5 GB in all." >&2
   fi
 done
 
