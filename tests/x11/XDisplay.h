@@ -21,13 +21,8 @@ public:
 
     ~XDisplay()
     {
-        for (QProcess* process : {&windowManager_, &server_})
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(3000))
-                    process->kill();
-                process->waitForFinished();
-            }
+        stop(windowManager_);
+        stop(server_);
     }
 
     // Empty when the tools are missing; else why it did not start (empty once it did).
@@ -64,20 +59,18 @@ public:
                       "<focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>"
                       "<keyboard/><mouse/></openbox_config>\n");
         config_.flush();
-        windowManager_.start("openbox", {"--sm-disable", "--config-file", config_.fileName()});
-        // The window manager runs once it has a window that says so (its _NET_SUPPORTING_WM_CHECK).
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 10000) {
-            QProcess check;
-            check.setProcessEnvironment(environment());
-            check.start("wmctrl", {"-m"});
-            if (check.waitForFinished(3000) && check.exitCode() == 0)
+        // On a loaded machine openbox has been seen not to come up at all within many seconds;
+        // it gets one more start.
+        QString why;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            windowManager_.start("openbox", {"--sm-disable", "--config-file", config_.fileName()});
+            why = windowManagerRuns(15000);
+            if (why.isEmpty())
                 // A keyboard with dead keys (us, international): the dead acute on the apostrophe.
                 return tool("setxkbmap", {"-layout", "us", "-variant", "intl"}) == 0 ? QString() : "setxkbmap failed";
-            QThread::msleep(50);
+            stop(windowManager_);
         }
-        return "openbox did not start";
+        return "openbox did not start: " + why;
     }
 
     QProcessEnvironment environment() const
@@ -104,6 +97,37 @@ public:
     }
 
 private:
+    static void stop(QProcess& process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(3000))
+            process.kill();
+        process.waitForFinished();
+    }
+
+    // Empty once the window manager runs, which it does once it has a window that says so (its
+    // _NET_SUPPORTING_WM_CHECK); else what was seen by the end of `milliseconds`.
+    QString windowManagerRuns(int milliseconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int checks = 0;
+        while (clock.elapsed() < milliseconds) {
+            if (windowManager_.state() == QProcess::NotRunning || windowManager_.waitForFinished(0))
+                return QString("it ended with exit status %1").arg(windowManager_.exitCode());
+            QProcess check;
+            check.setProcessEnvironment(environment());
+            check.start("wmctrl", {"-m"});
+            ++checks;
+            if (check.waitForFinished(3000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0)
+                return {};
+            QThread::msleep(50);
+        }
+        return QString("no window manager seen in %1 checks over %2 ms").arg(checks).arg(clock.elapsed());
+    }
+
     QProcess server_;
     QProcess windowManager_;
     QString display_;
