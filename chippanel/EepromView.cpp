@@ -38,18 +38,10 @@ QString cellText(uint8_t value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+// A byte as the text column shows it: printable ASCII as it is, any other byte as a dot.
 QChar byteChar(uint8_t value)
 {
     return value >= 0x20 && value < 0x7F ? QChar(value) : QLatin1Char('.');
-}
-
-// A row's bytes as text: printable ASCII as it is, any other byte as a dot.
-QString rowText(const i2c::Eeprom256::Cells& cells, int row)
-{
-    QString text;
-    for (int column = 0; column < kPerRow; ++column)
-        text += byteChar(cells[static_cast<std::size_t>(row * kPerRow + column)]);
-    return text;
 }
 
 std::size_t cellIndex(const QModelIndex& index)
@@ -77,7 +69,8 @@ QVariant EepromCells::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return textColumn ? rowText(shown_, index.row()) : cellText(typed_[cellIndex(index)]);
+        return textColumn ? text(static_cast<uint8_t>(index.row() * kPerRow), kPerRow)
+                          : cellText(typed_[cellIndex(index)]);
     case Qt::TextAlignmentRole:
         return textColumn ? QVariant() : QVariant(Qt::AlignCenter);
     case Qt::BackgroundRole:
